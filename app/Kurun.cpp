@@ -1,0 +1,29 @@
+#include "app/Kurun.h"
+
+#include "app/KurunWindow.h"
+
+Kurun::Kurun(const QString& szName, uint16_t hInstance, uint16_t hPrevInstance,
+             const QString& lpCmdLine, int16_t nCmdShow, Services services)
+    : Application(szName, hInstance, hPrevInstance, lpCmdLine, nCmdShow),
+      services_(std::move(services)) {
+    HAccTable = loadAccelerators(QStringLiteral("ACCTABLE"));
+}
+
+void Kurun::InitMainWindow() {
+    MainWindow = new KurunWindow(QStringLiteral("ポポラン"), services_);
+}
+
+void Kurun::translateAccelerator(int command) {
+    if (auto* w = qobject_cast<KurunWindow*>(MainWindow.data())) w->performCommand(command);
+}
+
+int16_t WinMain(uint16_t hInstance, uint16_t hPrevInstance, const QString& lpCmdLine,
+                int16_t /*nCmdShow*/) {
+    int16_t status;
+    {
+        Kurun hcKurun(QStringLiteral("Kurun"), hInstance, hPrevInstance, lpCmdLine, 3);
+        hcKurun.Run();
+        status = hcKurun.Status;
+    }
+    return status;
+}

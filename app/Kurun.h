@@ -1,0 +1,24 @@
+// The application object of ポポラン.
+#pragma once
+#include "platform/Application.h"
+#include "platform/Services.h"
+
+class KurunWindow;
+
+class Kurun : public Application {
+public:
+    Kurun(const QString& szName, uint16_t hInstance, uint16_t hPrevInstance,
+          const QString& lpCmdLine, int16_t nCmdShow, Services services = {});
+    void InitMainWindow() override;
+
+protected:
+    void translateAccelerator(int command) override;
+
+private:
+    Services services_;
+};
+
+// The entry: builds the application object with the show state for a maximized window, runs
+// it and returns its status. The requested show state is never read.
+int16_t WinMain(uint16_t hInstance, uint16_t hPrevInstance, const QString& lpCmdLine,
+                int16_t nCmdShow);

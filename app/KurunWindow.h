@@ -1,0 +1,184 @@
+// The main window: the program's whole state and every operation on it.
+#pragma once
+#include "face/hari.h"
+#include "platform/ActionScrollBar.h"
+#include "platform/ClientArea.h"
+#include "platform/Hdc.h"
+#include "platform/Message.h"
+#include "platform/Services.h"
+#include "platform/WindowTimers.h"
+#include "platform/dostime.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class QShortcut;
+class TemplateDialog;
+
+struct Rect16 {
+    int16_t left, top, right, bottom;
+};
+
+class KurunWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Settings record: the words move one to one to the settings dialog's controls.
+    struct TrunsferBuffer {
+        uint16_t qtype[6];
+        uint16_t sec[6];
+        uint16_t unit[4];
+        uint16_t touroku;
+    };
+    // End-of-test dialog record: states of the radio buttons 401, 402, 403.
+    struct EndBuffer {
+        uint16_t rb[3];
+    };
+    // One question of a test.
+    struct Mondai {
+        int16_t type, qh, qm, dh, dm;
+        bool operator==(const Mondai&) const = default;
+    };
+
+    explicit KurunWindow(const QString& szTitle, Services services = {});
+    ~KurunWindow() override;
+
+    // --- State, in the order of the state table. Public so that tests can see it whole. ---
+    TrunsferBuffer tb{};
+    EndBuffer eb{};
+    std::array<Mondai, 10> toi{};
+    ActionScrollBar* sji = nullptr;  // 101
+    ActionScrollBar* sfun = nullptr; // 102
+    QCheckBox* c24 = nullptr;        // 103 "24時せい"
+    QCheckBox* cmove = nullptr;      // 104 "じどう"
+    QCheckBox* crendo = nullptr;     // 105 "れんどう"
+    QCheckBox* ckurun = nullptr;     // 108 "は　り"
+    QCheckBox* cmoji = nullptr;      // 110 "すうじ"
+    QPushButton* bkurun = nullptr;   // 106 "→"
+    QPushButton* bmoji = nullptr;    // 107 "←"
+    QPushButton* bnow = nullptr;     // 109 "←今→"
+    QPushButton* bques = nullptr;    // 111 "ﾃｽﾄ" / "答え" / "つぎ"
+    QPushButton* bans = nullptr;     // 112 "やめ"
+    QPushButton* bhelp = nullptr;    // 996 "せつめい"
+    QPushButton* bend = nullptr;     // 113 "終り"
+    dostime_t now{};
+    dostime_t tnow{};
+    int16_t go = 1;
+    int16_t go2 = 1;
+    int16_t ji = 0;
+    int16_t fun = 0;
+    int16_t qno = -1;
+    int16_t tid = 0;
+    int16_t sjist = 0;
+    int16_t sfunst = 0;
+    std::array<int8_t, 10> ques{};
+    QString stgozen, stgogo, stmae, stnoti, stji, stfun, stni, stto, stno, stwo, stkara, stkoku,
+        stkan, stkurun, stmoji, stima, stsugi;
+    std::unique_ptr<hari> cho; // minute hand
+    std::unique_ptr<hari> tan; // hour hand
+    std::unique_ptr<hari> byo; // second hand, only while the live clock runs
+    QCursor cur;
+    QCursor ocur;
+    int16_t bdown = 0;
+    int16_t move = 0;
+    int16_t rendo = 0;
+    int16_t test = 0;
+    int16_t answer = 0;
+    int16_t qon = 0;
+    int16_t tfix = 0;
+    int16_t mfix = 0;
+    int16_t bfix = 0;
+    QColor hbackbr{0, 127, 0};
+    Rect16 qrect{};
+    Rect16 arect{};
+    int16_t qmax = 0;
+    int16_t qtime = 0;
+    QString qtxt;
+    QString atxt;
+
+    // --- Handlers ---
+    void handleSji(TMessage& msg);
+    void handleSfun(TMessage& msg);
+    void handleC24(TMessage& msg);
+    void handleCrendo(TMessage& msg);
+    void handleCmove(TMessage& msg);
+    void handleBkurun(TMessage& msg);
+    void handleBmoji(TMessage& msg);
+    void handleBnow(TMessage& msg);
+    void handleBques(TMessage& msg);
+    void handleBans(TMessage& msg);
+    void handleBhelp(TMessage& msg);
+    void handleBend(TMessage& msg);
+    void SetupWindow();
+    QString GetWindowClass() const; // the class name; icon, cursor and ground are set with it
+    void Paint(Hdc& hdc);
+    void WMLButtonDown(TMessage& msg);
+    void WMLButtonUp(TMessage& msg);
+    void WMMouseMove(TMessage& msg);
+    void WMRButtonDown(TMessage& msg);
+    void WMTimer(TMessage& msg);
+    void CMSettei(TMessage& msg);
+    void CMQuit(TMessage& msg);
+    void CMHelp(TMessage& msg);
+    void CMHelpOnHelp(TMessage& msg);
+    void CMAbout(TMessage& msg);
+    QString GetClassName() const;
+
+    // --- Drawing and state operations ---
+    bool showBAN(Hdc& hdc);
+    void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y);
+    bool showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y);
+    bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y);
+    void showJI(Hdc& hdc);
+    void showFUN(Hdc& hdc);
+    void setHARI(Hdc& hdc);
+    void showQUES(Hdc& hdc);
+    void showQTIMER(Hdc& hdc);
+    void shutudai2();
+    void suji(Hdc& hdc, int16_t num);
+    void rsuji(Hdc& hdc);
+    void rendo1(Hdc& hdc);
+    void rendo2(Hdc& hdc);
+    void tend(Hdc& hdc);
+    void shutudai();
+
+    // --- Platform services of the window ---
+    Services& services() { return svc_; }
+    ClientArea* client() const { return client_; }
+    Canvas& canvas() { return client_->canvas(); }
+    WindowTimers& timers() { return *timers_; }
+    // Runs a control's notification or a menu command through the dispatch table.
+    void dispatchControl(int id);
+    void performCommand(int id);
+    // Shows a message box owned by the window; returns the answer.
+    int messageBox(const QString& text, const QString& caption, unsigned flags);
+    // Runs a dialog modally and disposes of it; returns its end code.
+    int execDialog(std::unique_ptr<TemplateDialog> dialog);
+    // Paints the whole canvas from the state.
+    void repaintAll();
+    // Sets the two thumbs from the digital time.
+    void syncScrollBars();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void buildMenu();
+    void bindDispatch();
+    void tickFromTimer(int id);
+
+    Services svc_;
+    ClientArea* client_ = nullptr;
+    WindowTimers* timers_ = nullptr;
+    QShortcut* f1_ = nullptr;
+    using Handler = void (KurunWindow::*)(TMessage&);
+    std::map<int, Handler> controlTable_;
+    std::map<int, Handler> commandTable_;
+};

@@ -1,0 +1,250 @@
+// Building the main window: class, menu, controls, starting state, dispatch table.
+#include "app/KurunWindow.h"
+#include "face/placement.h"
+#include "platform/TemplateDialog.h"
+#include "settings/settingsfile.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QMenuBar>
+#include <QShortcut>
+
+namespace {
+
+template <typename W>
+W* place(W* w, int x, int y, int width, int height) {
+    w->setGeometry(x, y, width, height);
+    w->setFocusPolicy(Qt::StrongFocus); // every control is a tab stop
+    return w;
+}
+
+QPushButton* pushButton(QWidget* parent, const QString& caption, int x, int y, int w, int h) {
+    auto* b = place(new QPushButton(caption, parent), x, y, w, h);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& caption, int x, int y, int w, int h) {
+    return place(new QCheckBox(caption, parent), x, y, w, h);
+}
+
+} // namespace
+
+KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::move(services)) {
+    svc_.fillDefaults();
+    setWindowTitle(szTitle);
+    setObjectName(GetClassName());
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/res/icons/kurun-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+
+    client_ = new ClientArea(this);
+    client_->setFont(defaultFont());
+    client_->setCursor(Qt::ArrowCursor);
+    setCentralWidget(client_);
+    timers_ = new WindowTimers([this](int id) { tickFromTimer(id); }, this);
+    timers_->setAvailable(svc_.timersAvailable);
+
+    // 2. the ground brush (hbackbr) is a member colour; 3. the menu
+    buildMenu();
+
+    // 4. scroll bars
+    sji = place(new ActionScrollBar(client_), 510, 10, 15, 60);
+    sfun = place(new ActionScrollBar(client_), 595, 10, 15, 60);
+
+    // 5. the two measured check boxes follow the caption's width in the default font
+    {
+        const QFontMetrics fm(defaultFont());
+        const int w24 = fm.horizontalAdvance(QStringLiteral("24時せい"));
+        const int wjido = fm.horizontalAdvance(QStringLiteral("じどう"));
+        c24 = checkBox(client_, QStringLiteral("24時せい"), 400, 80, w24 + 20, 25);
+        cmove = checkBox(client_, QStringLiteral("じどう"), 515, 80, wjido + 16, 25);
+        crendo = checkBox(client_, QStringLiteral("れんどう"), 475, 105, 80, 25);
+    }
+    move = 0;  // 6
+    rendo = 0;
+    bmoji = pushButton(client_, QStringLiteral("←"), 475, 135, 37, 25); // 7
+    bkurun = pushButton(client_, QStringLiteral("→"), 518, 135, 37, 25);
+    ckurun = checkBox(client_, QStringLiteral("は　り"), 400, 165, 65, 25);
+    bnow = pushButton(client_, QStringLiteral("←今→"), 475, 165, 80, 25);
+    cmoji = checkBox(client_, QStringLiteral("すうじ"), 570, 165, 65, 25);
+    answer = 0; // 8
+    test = 0;
+    bques = pushButton(client_, QStringLiteral("ﾃｽﾄ"), 400, 200, 40, 25); // 9
+    bans = pushButton(client_, QStringLiteral("やめ"), 400, 345, 40, 25);
+    bhelp = pushButton(client_, QStringLiteral("せつめい"), 500, 345, 80, 25);
+    bend = pushButton(client_, QStringLiteral("終り"), 590, 345, 40, 25);
+    // 10. keyboard navigation: Qt moves the focus in creation order with Tab and Shift+Tab.
+    bdown = 0; // 11
+
+    now = svc_.clock->timeOfDay(); // 12
+    ji = now.hour;                 // 13
+    sjist = ji == 23 ? 1 : ji == 0 ? 2 : 0;
+    fun = now.minute; // 14
+    sfunst = fun == 59 ? 1 : fun == 0 ? 2 : 0;
+    go = go2 = now.hour >= 12 ? 2 : 1; // 15
+    cho = std::make_unique<hari>(160, 4, qRgb(0, 0, 255), minuteAngle(fun)); // 16
+    tan = std::make_unique<hari>(120, 8, qRgb(255, 0, 0), hourAngle(ji, fun));
+    bfix = mfix = tfix = 0; // 17
+    tb = readSettingsFile(settingsFilePath(svc_.settingsDir)); // 18
+    tb.touroku = 0;
+    qrect = {400, 235, 630, 300}; // 19
+    arect = {400, 300, 630, 335};
+    svc_.random->randomize(static_cast<uint32_t>(svc_.clock->calendarSeconds())); // 20
+    stgozen = QStringLiteral("ごぜん");                                           // 21
+    stgogo = QStringLiteral("ごご");
+    stmae = QStringLiteral("まえ");
+    stnoti = QStringLiteral("ご");
+    stji = QStringLiteral("時");
+    stfun = QStringLiteral("分");
+    stni = QStringLiteral("に，");
+    stto = QStringLiteral("と");
+    stno = QStringLiteral("の");
+    stwo = QStringLiteral("を合わせなさい。");
+    stkara = QStringLiteral("から");
+    stkoku = QStringLiteral("こく");
+    stkan = QStringLiteral("間");
+    stkurun = QStringLiteral("はり");
+    stmoji = QStringLiteral("すうじ");
+    stima = QStringLiteral("今");
+    stsugi = QStringLiteral("すぎ");
+
+    bindDispatch();
+    client_->onRepaint = [this] { repaintAll(); };
+    client_->onLButtonDown = [this](TMessage& m) { WMLButtonDown(m); };
+    client_->onLButtonUp = [this](TMessage& m) { WMLButtonUp(m); };
+    client_->onMouseMove = [this](TMessage& m) { WMMouseMove(m); };
+    client_->onRButtonDown = [this](TMessage& m) { WMRButtonDown(m); };
+
+    // The platform window and its controls exist as soon as they are made here.
+    SetupWindow();
+    client_->renewCanvas();
+}
+
+KurunWindow::~KurunWindow() {
+    if (tid != 0) timers_->killTimer(tid);
+    cho.reset();
+    tan.reset();
+    if (move == 1) byo.reset();
+}
+
+void KurunWindow::SetupWindow() {
+    sji->setFocus(); // the first tab stop
+    sji->setRange(1, 24);
+    sfun->setRange(1, 60);
+    syncScrollBars();
+    c24->setChecked(false);
+    cmove->setChecked(false);
+    crendo->setChecked(false);
+    ckurun->setChecked(true);
+    cmoji->setChecked(true);
+}
+
+QString KurunWindow::GetWindowClass() const { return GetClassName(); }
+
+QString KurunWindow::GetClassName() const { return QStringLiteral("Kurun"); }
+
+void KurunWindow::buildMenu() {
+    // "Kurun_MENU": the teacher's menu first, help at the far end of the bar.
+    QMenu* teacher = menuBar()->addMenu(QStringLiteral("先生用(&T)"));
+    auto add = [this](QMenu* m, const QString& text, int id) {
+        QAction* a = m->addAction(text);
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { performCommand(id); });
+        return a;
+    };
+    add(teacher, QStringLiteral("問題設定(&S)"), 1001);
+    teacher->addSeparator();
+    add(teacher, QStringLiteral("終了(&X)"), 1000);
+
+    auto* right = new QMenuBar(menuBar());
+    right->setObjectName(QStringLiteral("helpMenuBar"));
+    QMenu* help = right->addMenu(QStringLiteral("ヘルプ(&H)"));
+    add(help, QStringLiteral("「ポポラン」の使い方(&C)"), 996);
+    add(help, QStringLiteral("ヘルプの使い方(&H)"), 997);
+    help->addSeparator();
+    add(help, QStringLiteral("バージョン情報(&A)..."), 999);
+    menuBar()->setCornerWidget(right, Qt::TopRightCorner);
+}
+
+void KurunWindow::bindDispatch() {
+    controlTable_ = {
+        {101, &KurunWindow::handleSji},    {102, &KurunWindow::handleSfun},
+        {103, &KurunWindow::handleC24},    {105, &KurunWindow::handleCrendo},
+        {104, &KurunWindow::handleCmove},  {106, &KurunWindow::handleBkurun},
+        {107, &KurunWindow::handleBmoji},  {109, &KurunWindow::handleBnow},
+        {111, &KurunWindow::handleBques},  {112, &KurunWindow::handleBans},
+        {996, &KurunWindow::handleBhelp},  {113, &KurunWindow::handleBend},
+    };
+    commandTable_ = {
+        {1001, &KurunWindow::CMSettei}, {1000, &KurunWindow::CMQuit},
+        {996, &KurunWindow::CMHelp},    {997, &KurunWindow::CMHelpOnHelp},
+        {999, &KurunWindow::CMAbout},
+    };
+    connect(sji, &ActionScrollBar::scrolled, this, [this] { dispatchControl(101); });
+    connect(sfun, &ActionScrollBar::scrolled, this, [this] { dispatchControl(102); });
+    const std::pair<QAbstractButton*, int> clicks[] = {
+        {c24, 103},    {cmove, 104}, {crendo, 105}, {bkurun, 106}, {bmoji, 107}, {bnow, 109},
+        {bques, 111},  {bans, 112},  {bhelp, 996},  {bend, 113}};
+    for (auto [button, id] : clicks) {
+        const int control = id;
+        connect(button, &QAbstractButton::clicked, this, [this, control] { dispatchControl(control); });
+    }
+    // The accelerator F1 for the window when it runs without the application object (tests).
+    f1_ = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(f1_, &QShortcut::activated, this, [this] { performCommand(996); });
+}
+
+void KurunWindow::dispatchControl(int id) {
+    auto it = controlTable_.find(id);
+    if (it == controlTable_.end()) return;
+    TMessage msg;
+    (this->*(it->second))(msg);
+}
+
+void KurunWindow::performCommand(int id) {
+    auto it = commandTable_.find(id);
+    if (it == commandTable_.end()) return;
+    TMessage msg;
+    (this->*(it->second))(msg);
+}
+
+int KurunWindow::messageBox(const QString& text, const QString& caption, unsigned flags) {
+    return svc_.boxes->show(this, text, caption, flags);
+}
+
+int KurunWindow::execDialog(std::unique_ptr<TemplateDialog> dialog) {
+    if (!dialog) return IDCANCEL;
+    return dialog->execute(*svc_.dialogs);
+}
+
+void KurunWindow::syncScrollBars() {
+    sji->setPosition(24 - now.hour);
+    sfun->setPosition(60 - now.minute);
+}
+
+void KurunWindow::tickFromTimer(int) {
+    TMessage msg;
+    WMTimer(msg);
+}
+
+void KurunWindow::closeEvent(QCloseEvent* e) {
+    // Nothing to refuse: a running test or live clock ends with the window.
+    if (tid != 0) {
+        timers_->killTimer(tid);
+        tid = 0;
+    }
+    e->accept();
+}
+
+void KurunWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) {
+        auto* sc = static_cast<QWindowStateChangeEvent*>(e);
+        if ((sc->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+            repaintAll();
+    }
+}

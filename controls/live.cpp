@@ -1,0 +1,5 @@
+// The live clock and the timer tick.
+#include "app/KurunWindow.h"
+
+void KurunWindow::handleCmove(TMessage&) {}
+void KurunWindow::WMTimer(TMessage&) {}

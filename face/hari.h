@@ -1,0 +1,29 @@
+// One clock hand turning about the dial centre.
+#pragma once
+#include "platform/Hdc.h"
+
+#include <QPoint>
+#include <QRgb>
+#include <cstdint>
+
+constexpr int kDialX = 190;
+constexpr int kDialY = 190;
+
+// Tip of a hand of length `len` at angle `rad` (clockwise from 12 o'clock), with folding,
+// truncation and snapping to the axes.
+QPoint hariTip(int16_t len, double rad);
+
+class hari {
+public:
+    hari(int16_t length, int16_t width, QRgb color, double r);
+    ~hari() = default;
+
+    void show(Hdc& hdc);     // in the surface's current raster mode
+    void hide(Hdc& hdc);     // over-draws in white
+    void showROP2(Hdc& hdc); // inverts; a second call at the same angle restores
+
+    int16_t len;
+    int16_t wid;
+    double rad;
+    Pen pen;
+};

@@ -1,0 +1,68 @@
+// The face, plate and digit pictures, and the digital read-out.
+#include "app/KurunWindow.h"
+
+namespace {
+const QString kLoadFailed = QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟのﾛｰﾄﾞに失敗しました");
+const QString kError = QStringLiteral("エラー");
+} // namespace
+
+bool KurunWindow::showBAN(Hdc& hdc) {
+    struct Place {
+        const char* name;
+        int x, y;
+    };
+    for (const Place& p : {Place{"BAN", 10, 10}, Place{"MINI", 400, 105}, Place{"MOJI", 570, 105}}) {
+        auto pic = svc_.pictures->picture(QString::fromLatin1(p.name));
+        if (!pic) {
+            messageBox(kLoadFailed, kError, MB_OK);
+            return false;
+        }
+        hdc.bitBlt(p.x, p.y, *pic);
+    }
+    return true;
+}
+
+bool KurunWindow::showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y) {
+    auto pic = svc_.pictures->picture(QStringLiteral("GO%1").arg(g));
+    if (!pic) {
+        messageBox(kLoadFailed, kError, MB_OK);
+        return false;
+    }
+    hdc.bitBlt(x, y, *pic);
+    return true;
+}
+
+bool KurunWindow::showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y) {
+    // Only single digits have pictures; anything else fails like a missing picture.
+    std::optional<QImage> pic;
+    if (num >= 0 && num <= 9) pic = svc_.pictures->picture(QStringLiteral("NUM_%1").arg(num));
+    if (!pic) {
+        messageBox(kLoadFailed, kError, MB_OK);
+        return false;
+    }
+    hdc.bitBlt(x - 7, y - 12, *pic);
+    return true;
+}
+
+void KurunWindow::showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y) {
+    if (num < 10) {
+        showNUM(hdc, num, x, y);
+    } else {
+        showNUM(hdc, num / 10, x - 8, y);
+        showNUM(hdc, num % 10, x + 8, y);
+    }
+}
+
+void KurunWindow::showJI(Hdc& hdc) {
+    hdc.rectangle(470, 20, 510, 60);
+    int16_t h = now.hour;
+    if (go2 != 0) go2 = h < 12 ? 1 : 2;
+    if (go2 == 2) h = h - 12;
+    showGO(hdc, go2, 400, 25);
+    showSU(hdc, h, 490, 40);
+}
+
+void KurunWindow::showFUN(Hdc& hdc) {
+    hdc.rectangle(555, 20, 595, 60);
+    showSU(hdc, now.minute, 575, 40);
+}

@@ -1,0 +1,31 @@
+// A vertical scroll bar that notifies once per completed scroll action.
+#pragma once
+#include <QScrollBar>
+
+// `scrolled` is emitted after an arrow click, a click in the page area, a scroll key released,
+// a thumb released (also when it was not moved), a wheel turn, and a push against an end that
+// could not move the thumb; held buttons and keys notify once, at the release. It is never
+// emitted during a drag, nor when the program sets the position.
+class ActionScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit ActionScrollBar(QWidget* parent = nullptr);
+    int position() const { return value(); }
+    void setPosition(int pos) { setValue(pos); }
+    int notifications() const { return notifications_; }
+
+signals:
+    void scrolled();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void finish();
+    bool pending_ = false;
+    int notifications_ = 0;
+};

@@ -1,0 +1,50 @@
+#include "platform/Application.h"
+
+#include "platform/Message.h"
+#include "platform/TemplateDialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QWidget>
+
+std::vector<Accelerator> loadAccelerators(const QString& name) {
+    // The program has one table: F1 alone gives the help contents.
+    if (name == QLatin1String("ACCTABLE")) return {{QKeySequence(Qt::Key_F1), 996}};
+    return {};
+}
+
+Application::Application(const QString& name, uint16_t inst, uint16_t prev, const QString& cmd,
+                         int16_t show)
+    : Name(name), hInstance(inst), hPrevInstance(prev), lpCmdLine(cmd), nCmdShow(show) {}
+
+Application::~Application() = default;
+
+int16_t Application::Run() {
+    InitMainWindow();
+    if (!MainWindow) {
+        Status = -1;
+        QMessageBox::critical(nullptr, Name, QStringLiteral("Window creation failed."));
+        return Status;
+    }
+    MainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    for (const Accelerator& a : HAccTable) {
+        auto* sc = new QShortcut(a.key, MainWindow, nullptr, nullptr, Qt::WindowShortcut);
+        const int command = a.command;
+        QObject::connect(sc, &QShortcut::activated, MainWindow,
+                         [this, command] { translateAccelerator(command); });
+    }
+    if (nCmdShow == 3)
+        MainWindow->showMaximized();
+    else
+        MainWindow->show();
+    const int code = QApplication::exec();
+    Status = static_cast<int16_t>(code);
+    return Status;
+}
+
+int Application::ExecDialog(TemplateDialog* dialog, DialogRunner& runner) {
+    if (!dialog) return IDCANCEL;
+    std::unique_ptr<TemplateDialog> owned(dialog);
+    return owned->execute(runner);
+}

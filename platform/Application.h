@@ -1,0 +1,47 @@
+// The application object: opens the main window, runs the loop, runs modal dialogs.
+#pragma once
+#include <QKeySequence>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class TemplateDialog;
+class DialogRunner;
+
+struct Accelerator {
+    QKeySequence key;
+    int command;
+};
+
+// Accelerator tables of the program's resources, by name; empty when there is none.
+std::vector<Accelerator> loadAccelerators(const QString& name);
+
+class Application {
+public:
+    Application(const QString& name, uint16_t hInstance, uint16_t hPrevInstance,
+                const QString& cmdLine, int16_t nCmdShow);
+    virtual ~Application();
+
+    virtual void InitMainWindow() = 0;
+    // Creates and shows the main window, runs the loop until it is gone; returns Status.
+    int16_t Run();
+    // Runs the dialog modally and deletes it; returns its end code (IDCANCEL if it could not
+    // be made).
+    int ExecDialog(TemplateDialog* dialog, DialogRunner& runner);
+
+    QString Name;
+    uint16_t hInstance;
+    uint16_t hPrevInstance;
+    QString lpCmdLine;
+    int16_t nCmdShow;
+    QPointer<QWidget> MainWindow;
+    std::vector<Accelerator> HAccTable;
+    int16_t Status = 0;
+
+protected:
+    // Delivers an accelerator's command to the main window.
+    virtual void translateAccelerator(int command) = 0;
+};

@@ -1,0 +1,77 @@
+// The real services: the computer's clock, Qt message boxes and dialogs, resource pictures.
+#include "platform/HelpViewer.h"
+#include "platform/Message.h"
+#include "platform/Services.h"
+#include "platform/TemplateDialog.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+
+dostime_t SystemClock::timeOfDay() {
+    const QTime t = QTime::currentTime();
+    dostime_t d;
+    d.hour = static_cast<uint8_t>(t.hour());
+    d.minute = static_cast<uint8_t>(t.minute());
+    d.second = static_cast<uint8_t>(t.second());
+    d.hsecond = static_cast<uint8_t>(t.msec() / 10);
+    return d;
+}
+
+int64_t SystemClock::calendarSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption,
+                         unsigned flags) {
+    QMessageBox box(owner);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if ((flags & MB_BUTTONMASK) == MB_YESNO) {
+        QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? IDYES : IDNO;
+    }
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return IDOK;
+}
+
+int QtDialogRunner::run(TemplateDialog& dialog) {
+    dialog.exec();
+    return dialog.endCode();
+}
+
+std::optional<QImage> PictureLoader::picture(const QString& name) {
+    QImage img(QStringLiteral(":/res/pictures/%1.png").arg(name));
+    if (img.isNull()) return std::nullopt;
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QCursor> PictureLoader::cursor(const QString& name) {
+    QPixmap pm(QStringLiteral(":/res/cursors/%1.png").arg(name));
+    if (pm.isNull()) return std::nullopt;
+    return QCursor(pm, 16, 16);
+}
+
+void Sound::beep() { QApplication::beep(); }
+
+void Services::fillDefaults() {
+    if (!clock) clock = std::make_shared<SystemClock>();
+    if (!random) random = std::make_shared<Random>();
+    if (!boxes) boxes = std::make_shared<QtMessageBoxes>();
+    if (!dialogs) dialogs = std::make_shared<QtDialogRunner>();
+    if (!pictures) pictures = std::make_shared<PictureLoader>();
+    if (!help) help = std::make_shared<HelpViewerService>();
+    if (!sound) sound = std::make_shared<Sound>();
+}

@@ -1,0 +1,110 @@
+// What the program asks of the computer and the user, behind interfaces that tests replace.
+#pragma once
+#include "platform/dostime.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+class TemplateDialog;
+
+// The time of day and the calendar time.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual dostime_t timeOfDay() = 0;
+    virtual int64_t calendarSeconds() = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    dostime_t timeOfDay() override;
+    int64_t calendarSeconds() override;
+};
+
+// The 15-bit pseudo-random generator: rand() gives 0..32767.
+class Random {
+public:
+    void randomize(uint32_t seed) { state_ = seed; }
+    int rand() {
+        state_ = state_ * 1103515245u + 12345u;
+        return static_cast<int>((state_ >> 16) & 0x7FFF);
+    }
+    // 0 .. n - 1, as rand() * n / 32768 in 32-bit arithmetic.
+    int random(int n) { return static_cast<int>(static_cast<int32_t>(rand()) * n / 32768); }
+    uint32_t state() const { return state_; }
+
+private:
+    uint32_t state_ = 1;
+};
+
+// Message boxes: returns IDOK, IDYES or IDNO.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual int show(QWidget* owner, const QString& text, const QString& caption,
+                     unsigned flags) = 0;
+};
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    int show(QWidget* owner, const QString& text, const QString& caption,
+             unsigned flags) override;
+};
+
+// Runs a dialog modally and returns its end code (IDOK, IDCANCEL).
+class DialogRunner {
+public:
+    virtual ~DialogRunner() = default;
+    virtual int run(TemplateDialog& dialog) = 0;
+};
+
+class QtDialogRunner : public DialogRunner {
+public:
+    int run(TemplateDialog& dialog) override;
+};
+
+// Pictures and cursors of the program's resources, by name. A missing one gives nothing.
+class PictureLoader {
+public:
+    virtual ~PictureLoader() = default;
+    virtual std::optional<QImage> picture(const QString& name);
+    virtual std::optional<QCursor> cursor(const QString& name);
+};
+
+// The help viewer.
+class HelpService {
+public:
+    virtual ~HelpService() = default;
+    virtual void help(QWidget* owner, const QString& file, int command, uint32_t data) = 0;
+};
+
+// The standard beep.
+class Sound {
+public:
+    virtual ~Sound() = default;
+    virtual void beep();
+};
+
+// Everything the main window uses of the outside world. Unset members get the real ones.
+struct Services {
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<Random> random;
+    std::shared_ptr<MessageBoxes> boxes;
+    std::shared_ptr<DialogRunner> dialogs;
+    std::shared_ptr<PictureLoader> pictures;
+    std::shared_ptr<HelpService> help;
+    std::shared_ptr<Sound> sound;
+    // Folder of the settings file; empty means the current directory.
+    QString settingsDir;
+    // When false, starting a window timer fails (returns 0), as a platform short of timers does.
+    bool timersAvailable = true;
+
+    void fillDefaults();
+};

@@ -1,0 +1,83 @@
+// Modal dialogs built from templates in the resources, with the old data transfer.
+#pragma once
+#include <QDialog>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class DialogRunner;
+
+enum class ControlKind { Static, PushButton, CheckBox, RadioButton, GroupBox, Frame };
+
+struct ControlTemplate {
+    int id = -1;
+    ControlKind kind = ControlKind::Static;
+    QString text;
+    QRect du; // x, y, width, height in dialog units
+    bool tabStop = false;
+    bool group = false;
+};
+
+struct DialogTemplate {
+    QString name;
+    QString caption;
+    QRect du;
+    std::vector<ControlTemplate> controls; // template order, which is the tab order
+};
+
+// Reads ":/res/dialogs/NAME.json"; nothing if it is missing or malformed.
+std::optional<DialogTemplate> loadDialogTemplate(const QString& name);
+
+// A dialog made from its template. Subclasses bind the controls that take part in the data
+// transfer, in the order of their control objects; each check box and radio button bound
+// moves one 16-bit word (1 checked, 0 not) of the transfer buffer.
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+public:
+    TemplateDialog(QWidget* parent, const QString& templateName);
+
+    bool valid() const { return valid_; }
+    const DialogTemplate& dialogTemplate() const { return tmpl_; }
+    QWidget* control(int id) const;
+    QAbstractButton* button(int id) const;
+    std::vector<int> transferIds() const { return transfer_; }
+
+    // One dialog unit in pixels, horizontally and vertically, from the dialog's font.
+    double unitX() const { return unitX_; }
+    double unitY() const { return unitY_; }
+
+    void setTransferBuffer(uint16_t* words) { buffer_ = words; }
+    void transferIn();
+    void transferOut();
+
+    // Ends the dialog with IDOK (after copying the controls into the buffer) or IDCANCEL.
+    void endDialog(int code);
+    int endCode() const { return endCode_; }
+    // Presses the push button `id` as a click would.
+    void press(int id);
+
+    // Fills the controls from the buffer, lets the runner run the dialog, returns its end code.
+    int execute(DialogRunner& runner);
+
+protected:
+    void bindTransfer(int id);
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+    void accept() override;
+
+private:
+    void build();
+    DialogTemplate tmpl_;
+    bool valid_ = false;
+    std::map<int, QWidget*> byId_;
+    std::vector<int> transfer_;
+    uint16_t* buffer_ = nullptr;
+    int endCode_ = 2;
+    double unitX_ = 2.0;
+    double unitY_ = 2.0;
+};

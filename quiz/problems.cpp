@@ -1,0 +1,4 @@
+// Drawing the ten questions of a test.
+#include "app/KurunWindow.h"
+
+void KurunWindow::shutudai2() {}

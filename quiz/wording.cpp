@@ -1,0 +1,4 @@
+// Putting a question and wording it.
+#include "app/KurunWindow.h"
+
+void KurunWindow::shutudai() {}

@@ -1,0 +1,117 @@
+// Test fixture: a main window on a fixed, steppable time of day, with scripted answers.
+#pragma once
+#include "app/KurunWindow.h"
+#include "platform/Message.h"
+#include "platform/Services.h"
+#include "platform/TemplateDialog.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FakeClock : public Clock {
+public:
+    dostime_t t{};
+    int64_t calendar = 1700000000;
+    void set(int h, int m, int s = 0) {
+        t.hour = static_cast<uint8_t>(h);
+        t.minute = static_cast<uint8_t>(m);
+        t.second = static_cast<uint8_t>(s);
+        t.hsecond = 0;
+    }
+    // Steps the time of day by `seconds` (negative goes back), wrapping at midnight.
+    void advance(int seconds);
+    dostime_t timeOfDay() override { return t; }
+    int64_t calendarSeconds() override { return calendar; }
+};
+
+struct BoxCall {
+    QString text;
+    QString caption;
+    unsigned flags;
+};
+
+class ScriptedBoxes : public MessageBoxes {
+public:
+    std::vector<BoxCall> calls;
+    std::deque<int> answers; // taken in turn; when empty, IDOK (or IDYES for Yes/No boxes)
+    std::function<void(const BoxCall&)> onShow; // runs while the box would be open
+    int show(QWidget* owner, const QString& text, const QString& caption,
+             unsigned flags) override;
+};
+
+class ScriptedDialogs : public DialogRunner {
+public:
+    // Each script gets the open dialog and ends it (press(IDOK), press(IDCANCEL), ...).
+    // A script that does not end the dialog cancels it; with no script left, IDCANCEL.
+    std::deque<std::function<void(TemplateDialog&)>> scripts;
+    QStringList opened; // template names, in order
+    int run(TemplateDialog& dialog) override;
+};
+
+class FakePictures : public PictureLoader {
+public:
+    QStringList missing;
+    QStringList loaded;
+    std::optional<QImage> picture(const QString& name) override;
+    std::optional<QCursor> cursor(const QString& name) override;
+};
+
+class CountingSound : public Sound {
+public:
+    int beeps = 0;
+    void beep() override { ++beeps; }
+};
+
+struct HelpCall {
+    QString file;
+    int command;
+    uint32_t data;
+};
+
+class RecordingHelp : public HelpService {
+public:
+    std::vector<HelpCall> calls;
+    void help(QWidget*, const QString& file, int command, uint32_t data) override {
+        calls.push_back({file, command, data});
+    }
+};
+
+// One world per test: services, a private settings folder and the window.
+struct World {
+    explicit World(int h = 10, int m = 8, int s = 0, std::function<void(World&)> before = {});
+    ~World();
+
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<Random> random = std::make_shared<Random>();
+    std::shared_ptr<ScriptedBoxes> boxes = std::make_shared<ScriptedBoxes>();
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+    std::shared_ptr<FakePictures> pictures = std::make_shared<FakePictures>();
+    std::shared_ptr<CountingSound> sound = std::make_shared<CountingSound>();
+    std::shared_ptr<RecordingHelp> help = std::make_shared<RecordingHelp>();
+    QTemporaryDir dir;
+    bool timersAvailable = true;
+    std::unique_ptr<KurunWindow> win;
+
+    Services services();
+    // Shows the window at its layout size and waits until it is exposed.
+    void show();
+    // The canvas as the handlers left it.
+    QImage canvas();
+    // What a whole repaint from the present state draws (the live canvas is left alone).
+    QImage freshPaint();
+    // Runs one timer message as the platform would deliver it.
+    void tick();
+    QString settingsPath() const;
+};
+
+// Pixels that differ between two images of one size (-1 if the sizes differ).
+int differingPixels(const QImage& a, const QImage& b, QRect* bounds = nullptr);
+// Pixels of `img` inside `r` that have colour `c`.
+int countColour(const QImage& img, const QRect& r, QRgb c);
+// Writes `img` into the build folder's renders/ as NAME.png; returns the path.
+QString saveRender(const QImage& img, const QString& name);
