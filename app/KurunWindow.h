@@ -147,6 +147,8 @@ public:
     void rendo2(Hdc& hdc);
     void tend(Hdc& hdc);
     void shutudai();
+    // The per-tick work of a running test (blink, time bar, time-out).
+    void testTick(Hdc& hdc);
 
     // --- Platform services of the window ---
     Services& services() { return svc_; }

@@ -2,4 +2,8 @@
 #include "app/KurunWindow.h"
 
 void KurunWindow::handleCmove(TMessage&) {}
-void KurunWindow::WMTimer(TMessage&) {}
+
+void KurunWindow::WMTimer(TMessage&) {
+    Hdc hdc(canvas());
+    if (test != 0) testTick(hdc);
+}

@@ -4,3 +4,4 @@
 void KurunWindow::handleBques(TMessage&) {}
 void KurunWindow::handleBans(TMessage&) {}
 void KurunWindow::tend(Hdc&) {}
+void KurunWindow::testTick(Hdc&) {}
