@@ -25,9 +25,15 @@ int ScriptedBoxes::show(QWidget*, const QString& text, const QString& caption, u
 
 int ScriptedDialogs::run(TemplateDialog& dialog) {
     opened << dialog.dialogTemplate().name;
-    if (scripts.empty()) return IDCANCEL;
-    auto script = std::move(scripts.front());
-    scripts.pop_front();
+    std::function<void(TemplateDialog&)> script;
+    if (!scripts.empty()) {
+        script = std::move(scripts.front());
+        scripts.pop_front();
+    } else if (fallback) {
+        script = fallback;
+    } else {
+        return IDCANCEL;
+    }
     dialog.setResult(-1);
     script(dialog);
     return dialog.result() == -1 ? IDCANCEL : dialog.endCode();

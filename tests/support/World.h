@@ -49,6 +49,8 @@ public:
     // Each script gets the open dialog and ends it (press(IDOK), press(IDCANCEL), ...).
     // A script that does not end the dialog cancels it; with no script left, IDCANCEL.
     std::deque<std::function<void(TemplateDialog&)>> scripts;
+    // Used when no script is queued; without one, the dialog is cancelled.
+    std::function<void(TemplateDialog&)> fallback;
     QStringList opened; // template names, in order
     int run(TemplateDialog& dialog) override;
 };
