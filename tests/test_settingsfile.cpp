@@ -1,0 +1,189 @@
+// The settings file NOBARIK.SET: its bytes, reading back, and what a bad file gives.
+#include "settings/settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray words(std::initializer_list<int> w) {
+    QByteArray out;
+    for (int v : w) {
+        out.append(static_cast<char>(v & 0xFF));
+        out.append(static_cast<char>((v >> 8) & 0xFF));
+    }
+    return out;
+}
+
+// Types 0 and 2, 10 seconds, 5 minutes.
+Settings example() {
+    Settings s{};
+    s.qtype[0] = s.qtype[2] = 1;
+    s.sec[2] = 1;
+    s.unit[1] = 1;
+    return s;
+}
+
+const QByteArray kExampleBytes =
+    QByteArray::fromHex("0100000000000000010001000000000000000000000000000000010000000000");
+const QByteArray kDefaultBytes =
+    QByteArray::fromHex("01000100") + QByteArray(24, '\0') + QByteArray::fromHex("01000000");
+
+bool same(const Settings& a, const Settings& b) {
+    return std::equal(std::begin(a.qtype), std::end(a.qtype), std::begin(b.qtype)) &&
+           std::equal(std::begin(a.sec), std::end(a.sec), std::begin(b.sec)) &&
+           std::equal(std::begin(a.unit), std::end(a.unit), std::begin(b.unit)) &&
+           a.touroku == b.touroku;
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readRaw(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Settings)
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private slots:
+    void encodesTheFileLayout_data() {
+        QTest::addColumn<Settings>("settings");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("types 0 and 2, 10 s, 5 min") << example() << kExampleBytes;
+        QTest::newRow("defaults") << defaultSettings() << kDefaultBytes;
+        Settings all{};
+        for (auto& t : all.qtype)
+            t = 1;
+        all.sec[5] = 1;
+        all.unit[3] = 1;
+        all.touroku = 1; // never stored
+        QTest::newRow("every type, 60 s, 30 min")
+            << all << words({1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1});
+    }
+    void encodesTheFileLayout() {
+        QFETCH(Settings, settings);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(encodeSettings(settings).toHex(' '), bytes.toHex(' '));
+    }
+
+    void writesAndReadsBack() {
+        QTemporaryDir dir;
+        const QString path = settingsFilePath(dir.path());
+        Settings s = example();
+        s.touroku = 1;
+        QVERIFY(writeSettingsFile(path, s));
+        QCOMPARE(readRaw(path).toHex(' '), kExampleBytes.toHex(' '));
+        bool used = false;
+        const Settings back = readSettingsFile(path, &used);
+        QVERIFY(used);
+        Settings expected = example();
+        expected.touroku = 0;
+        QVERIFY(same(back, expected));
+    }
+
+    void rewriteShortensALongerFile() {
+        QTemporaryDir dir;
+        const QString path = settingsFilePath(dir.path());
+        writeRaw(path, kDefaultBytes + QByteArray(100, 'x'));
+        QVERIFY(writeSettingsFile(path, example()));
+        QCOMPARE(readRaw(path).toHex(' '), kExampleBytes.toHex(' '));
+    }
+
+    void badFilesGiveTheDefaults_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<Settings>("expected");
+        QTest::newRow("missing") << false << QByteArray() << false << defaultSettings();
+        QTest::newRow("empty") << true << QByteArray() << false << defaultSettings();
+        QTest::newRow("31 bytes") << true << kExampleBytes.left(31) << false << defaultSettings();
+        QTest::newRow("33 bytes: first 32 used")
+            << true << kExampleBytes + QByteArray(1, '\x07') << true << example();
+        QTest::newRow("long with junk after 32")
+            << true << kExampleBytes + QByteArray(500, '\xFF') << true << example();
+        QTest::newRow("a word of 2")
+            << true << words({2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}) << false
+            << defaultSettings();
+        QTest::newRow("a high byte set")
+            << true << words({0x101, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}) << false
+            << defaultSettings();
+        QTest::newRow("no type") << true << words({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0})
+                                 << false << defaultSettings();
+        QTest::newRow("no time limit")
+            << true << words({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}) << false
+            << defaultSettings();
+        QTest::newRow("two time limits")
+            << true << words({1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}) << false
+            << defaultSettings();
+        QTest::newRow("no unit") << true << words({1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+                                 << false << defaultSettings();
+        QTest::newRow("two units")
+            << true << words({1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1}) << false
+            << defaultSettings();
+        QTest::newRow("all bytes FF")
+            << true << QByteArray(32, '\xFF') << false << defaultSettings();
+    }
+    void badFilesGiveTheDefaults() {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, used);
+        QFETCH(Settings, expected);
+        QTemporaryDir dir;
+        const QString path = settingsFilePath(dir.path());
+        if (exists) writeRaw(path, bytes);
+        bool usedFile = !used;
+        const Settings s = readSettingsFile(path, &usedFile);
+        QCOMPARE(usedFile, used);
+        QVERIFY(same(s, expected));
+        QVERIFY(settingsValid(s));
+        QCOMPARE(s.touroku, uint16_t(0));
+        // Reading never changes or creates the file.
+        QCOMPARE(QFile::exists(path), exists);
+        if (exists) QCOMPARE(readRaw(path), bytes);
+    }
+
+    void aFolderInPlaceOfTheFileGivesTheDefaults() {
+        QTemporaryDir dir;
+        const QString path = settingsFilePath(dir.path());
+        QVERIFY(QDir().mkdir(path));
+        bool used = true;
+        QVERIFY(same(readSettingsFile(path, &used), defaultSettings()));
+        QVERIFY(!used);
+    }
+
+    void writeFailuresAreReportedAndLeaveNoDamage() {
+        QTemporaryDir dir;
+        // The name is taken by a folder: the write fails and the folder stays.
+        const QString folder = settingsFilePath(dir.path());
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(!writeSettingsFile(folder, example()));
+        QVERIFY(QFileInfo(folder).isDir());
+        // A folder that cannot exist, below a regular file.
+        const QString plain = QDir(dir.path()).filePath("plain");
+        writeRaw(plain, "x");
+        QVERIFY(!writeSettingsFile(settingsFilePath(plain + "/sub"), example()));
+        QCOMPARE(readRaw(plain), QByteArray("x"));
+        // No temporary files are left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList{"plain"});
+    }
+
+    void bareNameMeansTheCurrentFolder() {
+        QCOMPARE(settingsFilePath(QString()), QStringLiteral("NOBARIK.SET"));
+        QCOMPARE(settingsFilePath("/a/b"), QStringLiteral("/a/b/NOBARIK.SET"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "test_settingsfile.moc"
