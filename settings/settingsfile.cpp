@@ -82,7 +82,9 @@ Settings readSettingsFile(const QString& path, bool* usedFile) {
 
 bool writeSettingsFile(const QString& path, const Settings& s) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    // Unbuffered, so that a short write (disk full, size limit) shows in write()'s result:
+    // through the buffer it would be lost and a truncated file committed.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     const QByteArray bytes = encodeSettings(s);
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -49,6 +51,28 @@ QByteArray readRaw(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
+
+// Lets files of this process grow to `bytes` only while it lives; root cannot escape it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        struct rlimit small = old_;
+        small.rlim_cur = bytes;
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    struct rlimit old_ {};
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
 
 } // namespace
 
@@ -177,6 +201,21 @@ private slots:
         // No temporary files are left behind.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  QStringList{"plain"});
+    }
+
+    void aShortWriteKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString path = settingsFilePath(dir.path());
+        QVERIFY(writeSettingsFile(path, defaultSettings()));
+        bool written = true;
+        {
+            FileSizeLimit limit(16); // the new file stops half-way
+            QVERIFY(limit.ok());
+            written = writeSettingsFile(path, example());
+        }
+        QVERIFY(!written);
+        QCOMPARE(readRaw(path).toHex(' '), kDefaultBytes.toHex(' '));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"NOBARIK.SET"});
     }
 
     void bareNameMeansTheCurrentFolder() {
