@@ -1,0 +1,37 @@
+#include "settings/SetDLG.h"
+
+#include "app/KurunWindow.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstddef>
+#include <type_traits>
+
+using TB = KurunWindow::TrunsferBuffer;
+// The transfer walks the record as one run of 16-bit words.
+static_assert(std::is_standard_layout_v<TB> && sizeof(TB) == 17 * sizeof(uint16_t));
+static_assert(offsetof(TB, sec) == 6 * 2 && offsetof(TB, unit) == 12 * 2 &&
+              offsetof(TB, touroku) == 16 * 2);
+
+SetDLG::SetDLG(KurunWindow* Parent, const QString& szName) : TemplateDialog(Parent, szName) {
+    auto bind = [this]<typename W>(W*& field, int id) {
+        field = qobject_cast<W*>(control(id));
+        bindTransfer(id);
+    };
+    for (int i = 0; i < 6; ++i)
+        bind(qtype[i], 201 + i);
+    GRP = qobject_cast<QGroupBox*>(control(300));
+    for (int i = 0; i < 6; ++i)
+        bind(sec[i], 301 + i);
+    GRP2 = qobject_cast<QGroupBox*>(control(400));
+    for (int i = 0; i < 4; ++i)
+        bind(unit[i], 401 + i);
+    bind(touroku, 500);
+    CAB = qobject_cast<QPushButton*>(control(IDCANCEL));
+    OKB = qobject_cast<QPushButton*>(control(IDOK));
+    // A template that lacks a control would shift every later word: leave the record alone.
+    if (Parent && transferIds().size() == sizeof(TB) / sizeof(uint16_t))
+        setTransferBuffer(reinterpret_cast<uint16_t*>(&Parent->tb));
+}

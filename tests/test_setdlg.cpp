@@ -1,0 +1,395 @@
+// The settings dialog and the teacher's settings command.
+#include "settings/SetDLG.h"
+#include "settings/settingsfile.h"
+#include "tests/support/World.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+struct Row {
+    int id;
+    ControlKind kind;
+    const char* text;
+    QRect du;
+    bool tab;
+    bool group;
+};
+
+const Row kControls[] = {
+    {201, ControlKind::CheckBox, "はりの時刻→すうじ", {6, 2, 88, 12}, true, false},
+    {202, ControlKind::CheckBox, "すうじの時刻→はり", {6, 19, 82, 12}, true, false},
+    {203, ControlKind::CheckBox, "何分前・過ぎの時刻→両方", {6, 36, 106, 12}, true, false},
+    {204, ControlKind::CheckBox, "はりより前・後の時刻→すうじ", {6, 53, 122, 12}, true, false},
+    {205, ControlKind::CheckBox, "すうじより前・後の時刻→はり", {6, 70, 122, 12}, true, false},
+    {206, ControlKind::CheckBox, "今より前・後の時刻→両方", {6, 87, 121, 12}, true, false},
+    {301, ControlKind::RadioButton, "しない", {113, 10, 33, 8}, true, true},
+    {302, ControlKind::RadioButton, "５秒", {113, 23, 28, 8}, false, false},
+    {303, ControlKind::RadioButton, "10秒", {155, 10, 28, 8}, false, false},
+    {304, ControlKind::RadioButton, "20秒", {155, 23, 28, 8}, false, false},
+    {305, ControlKind::RadioButton, "30秒", {197, 10, 28, 8}, false, false},
+    {306, ControlKind::RadioButton, "60秒", {197, 23, 28, 8}, false, false},
+    {401, ControlKind::RadioButton, "１分", {155, 45, 33, 8}, true, true},
+    {402, ControlKind::RadioButton, "５分", {155, 58, 28, 8}, false, false},
+    {403, ControlKind::RadioButton, "10分", {197, 45, 28, 8}, false, false},
+    {404, ControlKind::RadioButton, "30分", {197, 58, 28, 8}, false, false},
+    {500, ControlKind::CheckBox, "初期値として登録する", {136, 74, 91, 8}, true, false},
+    {2, ControlKind::PushButton, "取消", {163, 85, 24, 14}, true, false},
+    {1, ControlKind::PushButton, "設定", {200, 85, 24, 14}, true, false},
+    {300, ControlKind::GroupBox, "時間制限", {110, 0, 118, 35}, false, false},
+    {400, ControlKind::GroupBox, "単位時間", {152, 35, 76, 35}, false, false},
+};
+
+using Words = std::vector<int>; // the 17 words of the record, in record order
+
+Words wordsOf(const KurunWindow::TrunsferBuffer& tb) {
+    const auto* w = reinterpret_cast<const uint16_t*>(&tb);
+    return Words(w, w + 17);
+}
+
+void setWords(KurunWindow::TrunsferBuffer& tb, const Words& words) {
+    auto* w = reinterpret_cast<uint16_t*>(&tb);
+    for (size_t i = 0; i < 17; ++i)
+        w[i] = static_cast<uint16_t>(words[i]);
+}
+
+// The check states of the dialog's controls 201-206, 301-306, 401-404, 500.
+Words shown(TemplateDialog& d) {
+    Words out;
+    for (int id : d.transferIds())
+        out.push_back(d.button(id)->isChecked() ? 1 : 0);
+    return out;
+}
+
+void tick(TemplateDialog& d, int id, bool on) {
+    d.button(id)->setChecked(on);
+}
+
+// The boxes of the settings command (a picture missing from this build shows its own).
+std::vector<BoxCall> boxes(const World& w) {
+    std::vector<BoxCall> out;
+    for (const BoxCall& c : w.boxes->calls)
+        if (!c.text.startsWith(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ"))) out.push_back(c);
+    return out;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+// Types 0 and 2, 10 seconds, 5 minutes.
+const QByteArray kExampleBytes =
+    QByteArray::fromHex("0100000000000000010001000000000000000000000000000000010000000000");
+const Words kExample = {1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0};
+const Words kDefaults = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+
+// A script choosing the example settings, with "初期値として登録する" as given.
+std::function<void(TemplateDialog&)> chooseExample(bool save) {
+    return [save](TemplateDialog& d) {
+        for (int id = 201; id <= 206; ++id)
+            tick(d, id, id == 201 || id == 203);
+        d.button(303)->click();
+        d.button(402)->click();
+        tick(d, 500, save);
+        d.press(IDOK);
+    };
+}
+
+// Lets files of this process grow to `bytes` only while it lives; root cannot escape it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        struct rlimit small = old_;
+        small.rlim_cur = bytes;
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    struct rlimit old_ {};
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+} // namespace
+
+class TestSetDlg : public QObject {
+    Q_OBJECT
+private slots:
+    void templateIsAsDrawn() {
+        World w;
+        SetDLG d(w.win.get(), QStringLiteral("SETDLG"));
+        QVERIFY(d.valid());
+        const DialogTemplate& t = d.dialogTemplate();
+        QCOMPARE(t.caption, QStringLiteral("問題の設定"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("問題の設定"));
+        QCOMPARE(t.du, QRect(2, 21, 233, 104));
+        QCOMPARE(t.controls.size(), std::size(kControls));
+        for (size_t i = 0; i < std::size(kControls); ++i) {
+            const Row& r = kControls[i];
+            const ControlTemplate& c = t.controls[i];
+            const QByteArray where = QByteArray::number(r.id);
+            QVERIFY2(c.id == r.id, where);
+            QVERIFY2(c.kind == r.kind, where);
+            QVERIFY2(c.text == QString::fromUtf8(r.text), where);
+            QVERIFY2(c.du == r.du, where);
+            QVERIFY2(c.tabStop == r.tab, where);
+            QVERIFY2(c.group == r.group, where);
+            QWidget* widget = d.control(r.id);
+            QVERIFY2(widget, where);
+            if (auto* b = qobject_cast<QAbstractButton*>(widget))
+                QVERIFY2(b->text() == QString::fromUtf8(r.text), where);
+            else if (auto* g = qobject_cast<QGroupBox*>(widget))
+                QVERIFY2(g->title() == QString::fromUtf8(r.text), where);
+            else
+                QFAIL(where + " is neither a button nor a group box");
+        }
+        // Neither push button is a default button.
+        QVERIFY(!d.OKB->isDefault() && !d.OKB->autoDefault());
+        QVERIFY(!d.CAB->isDefault() && !d.CAB->autoDefault());
+    }
+
+    void controlObjectsAreBoundInRecordOrder() {
+        World w;
+        SetDLG d(w.win.get(), QStringLiteral("SETDLG"));
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(d.qtype[i], d.control(201 + i));
+            QCOMPARE(d.sec[i], d.control(301 + i));
+        }
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(d.unit[i], d.control(401 + i));
+        QCOMPARE(d.GRP, d.control(300));
+        QCOMPARE(d.GRP2, d.control(400));
+        QCOMPARE(d.touroku, d.control(500));
+        QCOMPARE(d.CAB, d.control(2));
+        QCOMPARE(d.OKB, d.control(1));
+        const std::vector<int> expected = {201, 202, 203, 204, 205, 206, 301, 302, 303,
+                                           304, 305, 306, 401, 402, 403, 404, 500};
+        QCOMPARE(d.transferIds(), expected);
+        // Each radio button belongs to its group box's area.
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(d.GRP->geometry().contains(d.sec[i]->geometry()));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(d.GRP2->geometry().contains(d.unit[i]->geometry()));
+    }
+
+    void tabVisitsTheTabStopsInOrder() {
+        World w;
+        SetDLG d(w.win.get(), QStringLiteral("SETDLG"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QList<int> visited;
+        for (int i = 0; i < 12; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f);
+            visited << f->property("controlId").toInt();
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        const QList<int> expected = {201, 202, 203, 204, 205, 206, 301, 401, 500, 2, 1, 201};
+        QCOMPARE(visited, expected);
+    }
+
+    void radioGroupsAreSeparate() {
+        World w;
+        SetDLG d(w.win.get(), QStringLiteral("SETDLG"));
+        setWords(w.win->tb, kDefaults);
+        d.transferIn();
+        d.button(303)->click(); // "10秒"
+        QCOMPARE(shown(d), (Words{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0}));
+        d.button(402)->click(); // "５分"
+        QCOMPARE(shown(d), (Words{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}));
+        d.button(205)->click(); // types are independent of each other
+        d.button(201)->click();
+        QCOMPARE(shown(d), (Words{0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}));
+        // A mouse click on a radio button of the other group leaves the first alone.
+        QTest::mouseClick(d.button(404), Qt::LeftButton);
+        QCOMPARE(shown(d), (Words{0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0}));
+    }
+
+    void transfersBothWays_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("設定") << "ok" << true;
+        QTest::newRow("Enter") << "enter" << true;
+        QTest::newRow("取消") << "cancel" << false;
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("close box") << "close" << false;
+        QTest::newRow("script ends without a button") << "none" << false;
+    }
+    void transfersBothWays() {
+        QFETCH(QString, how);
+        QFETCH(bool, kept);
+        World w;
+        const Words before = {0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0};
+        setWords(w.win->tb, before);
+        Words seen;
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            seen = shown(d);
+            d.button(201)->click();
+            d.button(202)->click();
+            d.button(304)->click();
+            d.button(403)->click();
+            if (how == "ok") static_cast<SetDLG&>(d).OKB->click();
+            if (how == "cancel") static_cast<SetDLG&>(d).CAB->click();
+            if (how == "enter") QTest::keyClick(&d, Qt::Key_Return);
+            if (how == "escape") QTest::keyClick(&d, Qt::Key_Escape);
+            if (how == "close") static_cast<QDialog&>(d).reject(); // the close box
+        });
+        w.win->performCommand(1001);
+        QCOMPARE(w.dialogs->opened, QStringList{"SETDLG"});
+        QCOMPARE(seen, before);
+        const Words changed = {1, 0, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0};
+        QCOMPARE(wordsOf(w.win->tb), kept ? changed : before);
+        QVERIFY(boxes(w).empty());
+        QVERIFY(!QFile::exists(w.settingsPath()));
+    }
+
+    void insistsOnAType() {
+        World w;
+        int dialogs = 0;
+        // Untick every type and press "設定".
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            ++dialogs;
+            for (int id = 201; id <= 206; ++id)
+                tick(d, id, false);
+            d.press(IDOK);
+        });
+        // It opens again with no type ticked; "取消" leads back to the message.
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            ++dialogs;
+            QCOMPARE(shown(d), (Words{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
+            d.press(IDCANCEL);
+        });
+        // Ticking a type and pressing "設定" ends the command.
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            ++dialogs;
+            tick(d, 204, true);
+            d.press(IDOK);
+        });
+        // Should the command ask once too often, end it so the count below can tell.
+        w.dialogs->fallback = [&](TemplateDialog& d) {
+            ++dialogs;
+            tick(d, 201, true);
+            d.press(IDOK);
+        };
+        w.win->performCommand(1001);
+        QCOMPARE(dialogs, 3);
+        QCOMPARE(boxes(w).size(), size_t(2));
+        for (const BoxCall& c : boxes(w)) {
+            QCOMPARE(c.text, QStringLiteral("問題タイプが，チェックされていません。"));
+            QCOMPARE(c.caption, QStringLiteral("設定やりなおし"));
+            QCOMPARE(c.flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
+        }
+        QCOMPARE(wordsOf(w.win->tb), (Words{0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
+    }
+
+    void savesTheDefaultsAndTheNextStartReadsThem() {
+        World w;
+        QCOMPARE(wordsOf(w.win->tb), kDefaults);
+        w.dialogs->scripts.push_back(chooseExample(true));
+        w.win->performCommand(1001);
+        QVERIFY(boxes(w).empty());
+        QCOMPARE(fileBytes(w.settingsPath()).toHex(' '), kExampleBytes.toHex(' '));
+        QCOMPARE(w.win->tb.touroku, uint16_t(1));
+
+        const QString saved = w.settingsPath();
+        World next(10, 8, 0, [&](World& n) { QVERIFY(QFile::copy(saved, n.settingsPath())); });
+        QCOMPARE(wordsOf(next.win->tb), kExample);
+        Words seen;
+        next.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            seen = shown(d);
+            d.press(IDCANCEL);
+        });
+        next.win->performCommand(1001);
+        QCOMPARE(seen, kExample); // "初期値として登録する" unticked
+    }
+
+    void whileRegisteredEveryRunWritesAgain() {
+        World w;
+        w.dialogs->scripts.push_back(chooseExample(true));
+        w.win->performCommand(1001);
+        QVERIFY(QFile::remove(w.settingsPath()));
+        bool ticked = false;
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            ticked = d.button(500)->isChecked();
+            d.button(206)->click(); // thrown away by "取消"
+            d.press(IDCANCEL);
+        });
+        w.win->performCommand(1001);
+        QVERIFY(ticked);
+        QCOMPARE(fileBytes(w.settingsPath()).toHex(' '), kExampleBytes.toHex(' '));
+    }
+
+    void withoutRegisteringNothingIsWritten() {
+        World w;
+        w.dialogs->scripts.push_back(chooseExample(false));
+        w.win->performCommand(1001);
+        QCOMPARE(wordsOf(w.win->tb), kExample);
+        QVERIFY(!QFile::exists(w.settingsPath()));
+    }
+
+    void aFailedSaveIsToldAndTheChoicesStay() {
+        World w;
+        QVERIFY(QDir().mkdir(w.settingsPath())); // the name is taken by a folder
+        w.dialogs->scripts.push_back(chooseExample(true));
+        w.win->performCommand(1001);
+        QCOMPARE(boxes(w).size(), size_t(1));
+        QCOMPARE(boxes(w)[0].text, QStringLiteral("初期値を保存できませんでした。"));
+        QCOMPARE(boxes(w)[0].flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
+        QVERIFY(QFileInfo(w.settingsPath()).isDir());
+        Words expected = kExample;
+        expected[16] = 1;
+        QCOMPARE(wordsOf(w.win->tb), expected);
+        QCOMPARE(QDir(w.dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    void aFailedSaveLeavesTheOldFileWhole() {
+        // The old file holds the defaults; writing the new one fails part-way.
+        World w(10, 8, 0,
+                [](World& n) { QVERIFY(writeSettingsFile(n.settingsPath(), defaultSettings())); });
+        w.dialogs->scripts.push_back(chooseExample(true));
+        {
+            FileSizeLimit limit(16);
+            QVERIFY(limit.ok());
+            w.win->performCommand(1001);
+        }
+        QCOMPARE(boxes(w).size(), size_t(1));
+        QCOMPARE(boxes(w)[0].text, QStringLiteral("初期値を保存できませんでした。"));
+        QCOMPARE(fileBytes(w.settingsPath()).toHex(' '),
+                 encodeSettings(defaultSettings()).toHex(' '));
+        QCOMPARE(QDir(w.dir.path()).entryList(QDir::Files), QStringList{"NOBARIK.SET"});
+    }
+
+    void refusedDuringATest() {
+        World w;
+        w.win->test = 1;
+        const Words before = wordsOf(w.win->tb);
+        w.win->performCommand(1001);
+        QVERIFY(w.dialogs->opened.isEmpty());
+        QCOMPARE(boxes(w).size(), size_t(1));
+        QCOMPARE(boxes(w)[0].text, QStringLiteral("テスト中に設定変更はできません。"));
+        QCOMPARE(boxes(w)[0].caption, QStringLiteral("警告！！"));
+        QCOMPARE(boxes(w)[0].flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
+        QCOMPARE(wordsOf(w.win->tb), before);
+        w.win->test = 0;
+    }
+};
+
+QTEST_MAIN(TestSetDlg)
+#include "test_setdlg.moc"
