@@ -1,4 +1,5 @@
 // Menu commands: quit, help, About.
+#include "app/AboutDLG.h"
 #include "app/KurunWindow.h"
 
 void KurunWindow::CMQuit(TMessage&) {
@@ -14,6 +15,12 @@ void KurunWindow::CMHelp(TMessage&) {
 void KurunWindow::CMHelpOnHelp(TMessage&) {
     svc_.help->help(this, QStringLiteral("NOBARIK.HLP"), HELP_HELPONHELP, 0);
 }
-void KurunWindow::CMAbout(TMessage&) {}
-void KurunWindow::handleBhelp(TMessage&) { performCommand(996); }
-void KurunWindow::handleBend(TMessage&) { performCommand(1000); }
+void KurunWindow::CMAbout(TMessage&) {
+    execDialog(std::make_unique<AboutDLG>(this, QStringLiteral("ABOUTDLG")));
+}
+void KurunWindow::handleBhelp(TMessage&) {
+    performCommand(996);
+}
+void KurunWindow::handleBend(TMessage&) {
+    performCommand(1000);
+}

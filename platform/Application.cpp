@@ -29,6 +29,10 @@ int16_t Application::Run() {
     }
     MainWindow->setAttribute(Qt::WA_DeleteOnClose);
     for (const Accelerator& a : HAccTable) {
+        // A window's own stand-in for the same key would make the key ambiguous, and Qt
+        // then runs neither: the application's table takes over.
+        for (QShortcut* own : MainWindow->findChildren<QShortcut*>())
+            if (own->key() == a.key) own->setEnabled(false);
         auto* sc = new QShortcut(a.key, MainWindow, nullptr, nullptr, Qt::WindowShortcut);
         const int command = a.command;
         QObject::connect(sc, &QShortcut::activated, MainWindow,

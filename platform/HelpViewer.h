@@ -3,18 +3,52 @@
 #include "platform/Services.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
-// Filled in with the help pages.
+class QPushButton;
+class QTextBrowser;
+
+// A non-modal window that shows the pages under ":/res/help". It follows links between those
+// pages only: nothing is fetched from the network and no outside browser is started.
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpViewer(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit HelpViewer(QWidget* parent = nullptr);
+
+    // Opens the help file `file` at its contents (HELP_INDEX), or the viewer's own
+    // instructions (HELP_HELPONHELP); shows the window and brings it to the front.
+    void showHelp(const QString& file, int command);
+
+    static QUrl contentsUrl();
+    static QUrl instructionsUrl();
+    // The page a link leads to, or an empty URL for one that leaves the help pages.
+    static QUrl resolveLink(const QUrl& base, const QUrl& link);
+
+    QTextBrowser* browser() const { return browser_; }
+    QUrl source() const;
+    QPushButton* contentsButton() const { return home_; }
+    QPushButton* backButton() const { return back_; }
+    QPushButton* forwardButton() const { return forward_; }
+    QPushButton* instructionsButton() const { return howto_; }
+
+private:
+    void follow(const QUrl& link);
+    void open(const QUrl& page);
+    void showMissing(const QString& file);
+
+    QTextBrowser* browser_ = nullptr;
+    QPushButton* home_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* forward_ = nullptr;
+    QPushButton* howto_ = nullptr;
+    QPushButton* close_ = nullptr;
 };
 
 class HelpViewerService : public HelpService {
 public:
     ~HelpViewerService() override;
+    // One viewer serves every request; it belongs to the owner's window and goes with it.
     void help(QWidget* owner, const QString& file, int command, uint32_t data) override;
     HelpViewer* viewer() const { return viewer_; }
 

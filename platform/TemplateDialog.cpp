@@ -71,8 +71,12 @@ std::optional<DialogTemplate> loadDialogTemplate(const QString& name) {
 TemplateDialog::TemplateDialog(QWidget* parent, const QString& templateName) : QDialog(parent) {
     setFont(defaultFont());
     const QFontMetrics fm(font());
-    unitX_ = fm.averageCharWidth() / 4.0;
-    unitY_ = fm.height() / 8.0;
+    // Qt's check and radio indicators and button frames take more room than the old
+    // platform's did at the same font, so the units are a fifth larger than the font's own;
+    // both grow alike, which keeps the templates' layout.
+    constexpr double kRoom = 1.2;
+    unitX_ = fm.averageCharWidth() / 4.0 * kRoom;
+    unitY_ = fm.height() / 8.0 * kRoom;
     if (auto t = loadDialogTemplate(templateName)) {
         tmpl_ = *t;
         valid_ = true;
@@ -84,15 +88,17 @@ void TemplateDialog::build() {
     setWindowTitle(tmpl_.caption);
     setModal(true);
     auto px = [this](const QRect& du) {
-        return QRect(qRound(du.x() * unitX_), qRound(du.y() * unitY_),
-                     qRound(du.width() * unitX_), qRound(du.height() * unitY_));
+        return QRect(qRound(du.x() * unitX_), qRound(du.y() * unitY_), qRound(du.width() * unitX_),
+                     qRound(du.height() * unitY_));
     };
     setFixedSize(px(tmpl_.du).size());
     QButtonGroup* radios = nullptr;
     for (const ControlTemplate& c : tmpl_.controls) {
         QWidget* w = nullptr;
         switch (c.kind) {
-        case ControlKind::Static: w = new QLabel(c.text, this); break;
+        case ControlKind::Static:
+            w = new QLabel(c.text, this);
+            break;
         case ControlKind::PushButton: {
             auto* b = new QPushButton(c.text, this);
             b->setAutoDefault(false);
@@ -101,7 +107,9 @@ void TemplateDialog::build() {
             w = b;
             break;
         }
-        case ControlKind::CheckBox: w = new QCheckBox(c.text, this); break;
+        case ControlKind::CheckBox:
+            w = new QCheckBox(c.text, this);
+            break;
         case ControlKind::RadioButton: {
             auto* rb = new QRadioButton(c.text, this);
             rb->setAutoExclusive(false);
@@ -113,7 +121,9 @@ void TemplateDialog::build() {
             w = rb;
             break;
         }
-        case ControlKind::GroupBox: w = new QGroupBox(c.text, this); break;
+        case ControlKind::GroupBox:
+            w = new QGroupBox(c.text, this);
+            break;
         case ControlKind::Frame: {
             auto* f = new QFrame(this);
             f->setFrameShape(QFrame::Box);
@@ -207,5 +217,9 @@ void TemplateDialog::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e); // Escape rejects
 }
 
-void TemplateDialog::reject() { endDialog(IDCANCEL); }
-void TemplateDialog::accept() { endDialog(IDOK); }
+void TemplateDialog::reject() {
+    endDialog(IDCANCEL);
+}
+void TemplateDialog::accept() {
+    endDialog(IDOK);
+}

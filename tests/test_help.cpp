@@ -1,0 +1,207 @@
+// The help viewer and its pages.
+#include "app/Kurun.h"
+#include "platform/HelpViewer.h"
+#include "tests/support/World.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace {
+
+QString pageText(const QString& resource) {
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// The targets of the page's links, as written.
+QStringList linksOf(const QString& html) {
+    QStringList out;
+    static const QRegularExpression href(QStringLiteral("<a\\s+href=\"([^\"]*)\""));
+    for (auto it = href.globalMatch(html); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+QStringList pages() {
+    return QDir(QStringLiteral(":/res/help")).entryList({QStringLiteral("*.html")}, QDir::Files);
+}
+
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+private slots:
+    void realServiceIsTheDefault() {
+        Services s;
+        s.fillDefaults();
+        QVERIFY(dynamic_cast<HelpViewerService*>(s.help.get()));
+    }
+
+    void opensAtTheContentsOrTheInstructionsInOneViewer() {
+        QWidget owner;
+        HelpViewerService help;
+        help.help(&owner, QStringLiteral("NOBARIK.HLP"), HELP_INDEX, 0);
+        HelpViewer* v = help.viewer();
+        QVERIFY(v);
+        QVERIFY(v->isVisible());
+        QVERIFY(!v->isModal());
+        QVERIFY(v->isWindow());
+        QCOMPARE(v->source(), HelpViewer::contentsUrl());
+        QVERIFY(v->browser()->toPlainText().contains(QStringLiteral("もくじ")));
+
+        help.help(&owner, QStringLiteral("NOBARIK.HLP"), HELP_HELPONHELP, 0);
+        QCOMPARE(help.viewer(), v); // the same window again
+        QCOMPARE(v->source(), HelpViewer::instructionsUrl());
+
+        // Closed by the user, it comes back on the next request.
+        v->close();
+        QVERIFY(!v->isVisible());
+        help.help(&owner, QStringLiteral("nobarik.hlp"), HELP_INDEX, 0);
+        QCOMPARE(help.viewer(), v);
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->source(), HelpViewer::contentsUrl());
+
+        // It belongs to the owner's window and goes with it.
+        QCOMPARE(v->parentWidget(), &owner);
+    }
+
+    void aMissingHelpFileIsToldInTheViewer() {
+        HelpViewer v;
+        v.showHelp(QStringLiteral("OTHER.HLP"), HELP_INDEX);
+        QVERIFY(v.isVisible());
+        QVERIFY(v.browser()->toPlainText().contains(QStringLiteral("OTHER.HLP")));
+        // Its own instructions need no help file.
+        v.showHelp(QStringLiteral("OTHER.HLP"), HELP_HELPONHELP);
+        QCOMPARE(v.source(), HelpViewer::instructionsUrl());
+    }
+
+    void otherRequestsDoNothing() {
+        QWidget owner;
+        HelpViewerService help;
+        help.help(&owner, QStringLiteral("NOBARIK.HLP"), 2, 0);  // HELP_QUIT
+        help.help(&owner, QStringLiteral("NOBARIK.HLP"), 1, 42); // HELP_CONTEXT
+        QVERIFY(!help.viewer());
+    }
+
+    void everyLinkLeadsToAPageOrAnAnchor() {
+        const QStringList all = pages();
+        QVERIFY(all.contains(QStringLiteral("index.html")));
+        QVERIFY(all.contains(QStringLiteral("helponhelp.html")));
+        for (const QString& page : all) {
+            const QUrl base(QStringLiteral("qrc:/res/help/") + page);
+            const QString html = pageText(QStringLiteral(":/res/help/") + page);
+            QVERIFY2(html.contains(QStringLiteral("<title>")), qPrintable(page));
+            for (const QString& link : linksOf(html)) {
+                const QUrl target = HelpViewer::resolveLink(base, QUrl(link));
+                const QString where = page + " -> " + link;
+                QVERIFY2(!target.isEmpty(), qPrintable(where));
+                if (target.hasFragment()) {
+                    const QString file = QStringLiteral(":") + target.path();
+                    QVERIFY2(pageText(file).contains(
+                                 QStringLiteral("name=\"%1\"").arg(target.fragment())),
+                             qPrintable(where));
+                }
+            }
+        }
+    }
+
+    void everyPageCanBeReachedFromTheContents() {
+        QSet<QString> seen{QStringLiteral("index.html")};
+        QStringList todo{QStringLiteral("index.html")};
+        while (!todo.isEmpty()) {
+            const QString page = todo.takeFirst();
+            const QUrl base(QStringLiteral("qrc:/res/help/") + page);
+            for (const QString& link : linksOf(pageText(QStringLiteral(":/res/help/") + page))) {
+                const QString name =
+                    QFileInfo(HelpViewer::resolveLink(base, QUrl(link)).path()).fileName();
+                if (!name.isEmpty() && !seen.contains(name)) {
+                    seen.insert(name);
+                    todo << name;
+                }
+            }
+        }
+        for (const QString& page : pages())
+            QVERIFY2(seen.contains(page), qPrintable(page));
+    }
+
+    void linksMoveBetweenPagesAndBack() {
+        HelpViewer v;
+        v.showHelp(QStringLiteral("NOBARIK.HLP"), HELP_INDEX);
+        QVERIFY(!v.backButton()->isEnabled());
+        emit v.browser()->anchorClicked(QUrl(QStringLiteral("mado.html")));
+        QCOMPARE(v.source(), QUrl(QStringLiteral("qrc:/res/help/mado.html")));
+        QVERIFY(v.windowTitle().contains(QStringLiteral("まどの みかた")));
+        emit v.browser()->anchorClicked(QUrl(QStringLiteral("awaseru.html#suji")));
+        QCOMPARE(v.source().fileName(), QStringLiteral("awaseru.html"));
+        QCOMPARE(v.source().fragment(), QStringLiteral("suji"));
+        QVERIFY(v.backButton()->isEnabled());
+        v.backButton()->click();
+        QCOMPARE(v.source().fileName(), QStringLiteral("mado.html"));
+        QVERIFY(v.forwardButton()->isEnabled());
+        v.forwardButton()->click();
+        QCOMPARE(v.source().fileName(), QStringLiteral("awaseru.html"));
+        v.instructionsButton()->click();
+        QCOMPARE(v.source(), HelpViewer::instructionsUrl());
+        v.contentsButton()->click();
+        QCOMPARE(v.source(), HelpViewer::contentsUrl());
+    }
+
+    void linksOutOfTheHelpAreNotFollowed_data() {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("web") << "https://example.org/";
+        QTest::newRow("mail") << "mailto:someone@example.org";
+        QTest::newRow("local file") << "file:///etc/passwd";
+        QTest::newRow("other resource") << "qrc:/res/dialogs/SETDLG.json";
+        QTest::newRow("up and out") << "../dialogs/SETDLG.json";
+        QTest::newRow("missing page") << "nothing.html";
+    }
+    void linksOutOfTheHelpAreNotFollowed() {
+        QFETCH(QString, link);
+        HelpViewer v;
+        v.showHelp(QStringLiteral("NOBARIK.HLP"), HELP_INDEX);
+        const QString before = v.browser()->toHtml();
+        emit v.browser()->anchorClicked(QUrl(link));
+        QCOMPARE(v.source(), HelpViewer::contentsUrl());
+        QCOMPARE(v.browser()->toHtml(), before);
+    }
+
+    void theViewerDoesNotKeepTheProgramRunning() {
+        // Help open, then "終り": the loop ends and the viewer goes with the window.
+        World w;
+        auto help = std::make_shared<HelpViewerService>();
+        Services s = w.services();
+        s.help = help;
+        Kurun app(QStringLiteral("Kurun"), 0, 0, QString(), 3, s);
+        QPointer<HelpViewer> viewer;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* win = qobject_cast<KurunWindow*>(app.MainWindow.data());
+            if (!win) return;
+            QTest::mouseClick(win->bhelp, Qt::LeftButton);
+            viewer = help->viewer();
+            opened = viewer && viewer->isVisible();
+            QTest::mouseClick(win->bend, Qt::LeftButton);
+        });
+        // Should the loop not end, this ends it and the checks below fail.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        guard.start(10000);
+        app.Run();
+        guard.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(opened);
+        QVERIFY(!app.MainWindow);
+        QVERIFY(!viewer);
+        QVERIFY(!help->viewer());
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
