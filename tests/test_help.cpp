@@ -195,7 +195,6 @@ private slots:
         guard.start(10000);
         app.Run();
         guard.stop();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(opened);
         QVERIFY(!app.MainWindow);
         QVERIFY(!viewer);

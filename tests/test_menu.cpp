@@ -96,6 +96,26 @@ private slots:
         QVERIFY(bar->actionGeometry(bar->actions()[0]).left() < 16);
     }
 
+    void altLettersOpenTheMenus_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << "先生用(&T)";
+        QTest::newRow("Alt+H") << int(Qt::Key_H) << "ヘルプ(&H)";
+    }
+    void altLettersOpenTheMenus() {
+        QFETCH(int, key);
+        QFETCH(QString, title);
+        World w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
+        w.win->c24->setFocus();
+        QTest::keyClick(w.win->c24, Qt::Key(key), Qt::AltModifier);
+        QMenu* open = nullptr;
+        QTRY_VERIFY((open = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QCOMPARE(open->title(), title);
+        open->close();
+    }
+
     void menuItemsRunTheirCommands() {
         World w;
         w.show();
@@ -203,7 +223,6 @@ private slots:
             }
         });
         app.Run();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(checked);
         QVERIFY(!app.MainWindow); // "終り" closed and destroyed the window, and the loop ended
         QCOMPARE(w.help->calls.size(), size_t(1));
