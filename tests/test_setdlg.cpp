@@ -320,6 +320,25 @@ private slots:
         QCOMPARE(seen, kExample); // "初期値として登録する" unticked
     }
 
+    void aBadFileStaysUntilTheTeacherSaves() {
+        const QByteArray bad = QByteArray(32, '\x02');
+        World w(10, 8, 0, [&](World& n) {
+            QFile f(n.settingsPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bad);
+        });
+        QCOMPARE(wordsOf(w.win->tb), kDefaults);
+        w.dialogs->scripts.push_back(chooseExample(false));
+        w.win->performCommand(1001);
+        QCOMPARE(fileBytes(w.settingsPath()), bad);
+        w.dialogs->scripts.push_back([](TemplateDialog& d) {
+            d.button(500)->click();
+            d.press(IDOK);
+        });
+        w.win->performCommand(1001);
+        QCOMPARE(fileBytes(w.settingsPath()).toHex(' '), kExampleBytes.toHex(' '));
+    }
+
     void whileRegisteredEveryRunWritesAgain() {
         World w;
         w.dialogs->scripts.push_back(chooseExample(true));
