@@ -10,4 +10,3 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp fuzz/corpus/* "$work"/
 build-fuzz/fuzz/fuzz_settings -max_total_time="${FUZZ_SECONDS:-60}" -print_final_stats=1 "$work"
-echo "fuzz: 1 passed, 0 failed"
