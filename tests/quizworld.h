@@ -33,7 +33,8 @@ struct QuizWorld : World {
           }) {
         KurunWindow::TrunsferBuffer& tb = win->tb;
         tb = {};
-        for (int t : types) tb.qtype[t] = 1;
+        for (int t : types)
+            tb.qtype[t] = 1;
         tb.sec[sec] = 1;
         tb.unit[unit] = 1;
         random->randomize(seed);

@@ -11,7 +11,8 @@ using Mondai = KurunWindow::Mondai;
 
 KurunWindow::TrunsferBuffer settingsWith(std::initializer_list<int> types, int unit) {
     KurunWindow::TrunsferBuffer tb{};
-    for (int t : types) tb.qtype[t] = 1;
+    for (int t : types)
+        tb.qtype[t] = 1;
     tb.sec[0] = 1;
     tb.unit[unit] = 1;
     return tb;
@@ -40,8 +41,12 @@ QString fault(const Mondai& q, int unit) {
 }
 
 QString describe(const Mondai& q) {
-    return QStringLiteral("type %1 %2:%3 %4h%5m").arg(q.type).arg(q.qh).arg(q.qm).arg(q.dh).arg(
-        q.dm);
+    return QStringLiteral("type %1 %2:%3 %4h%5m")
+        .arg(q.type)
+        .arg(q.qh)
+        .arg(q.qm)
+        .arg(q.dh)
+        .arg(q.dm);
 }
 
 } // namespace
@@ -153,7 +158,8 @@ private slots:
         rng.randomize(42);
         QVERIFY(w.win->toi == drawProblemSet(w.win->tb, rng));
         QCOMPARE(differingPixels(before, w.canvas()), 0);
-        for (const Mondai& q : w.win->toi) QVERIFY(q.type == 2 || q.type == 4);
+        for (const Mondai& q : w.win->toi)
+            QVERIFY(q.type == 2 || q.type == 4);
     }
 };
 
