@@ -53,6 +53,16 @@ Snapshot snapshot(KurunWindow& k) {
             k.ques, k.toi,    k.qtxt, k.bques->text(), k.timers().isRunning(2)};
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 // Puts the live clock on as its own handler leaves it, with the second hand on screen.
 void startLiveClock(QuizWorld& w) {
     KurunWindow& k = *w.win;
@@ -198,6 +208,34 @@ private slots:
         QCOMPARE(k.tfix + k.mfix + k.bfix, 0);
         QCOMPARE(k.tid, 0);
         QCOMPARE(k.timers().runningCount(), 0);
+    }
+
+    // The last judgement is on screen while the score box and the end dialog are open, though
+    // the handler that drew it is still running.
+    void lastJudgementShowsBehindTheScoreBox() {
+        QuizWorld w({0});
+        w.show();
+        KurunWindow& k = *w.win;
+        PaintCounter counter;
+        k.client()->installEventFilter(&counter);
+        int paintedInBox = 0, paintedInDialog = 0;
+        w.boxes->onShow = [&](const BoxCall&) {
+            counter.paints = 0;
+            QCoreApplication::processEvents();
+            paintedInBox = counter.paints;
+        };
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            counter.paints = 0;
+            QCoreApplication::processEvents();
+            paintedInDialog = counter.paints;
+            d.press(IDCANCEL);
+        });
+        w.pressTest();
+        answerAll(w);
+        QCOMPARE(w.boxes->calls.size(), 1u);
+        QVERIFY(paintedInBox > 0);
+        QVERIFY(paintedInDialog > 0);
+        k.client()->removeEventFilter(&counter);
     }
 
     // Wrong answers at 2 and 5: the score, "まちがったもんだい" offered, then only those two
