@@ -60,6 +60,7 @@ void advance(KurunWindow& w, Hdc& hdc) {
 }
 
 void judge(KurunWindow& w, Hdc& hdc) {
+    if (w.qno < 0 || w.qno > 9) return;
     w.answer = 1;
     w.bques->setText(kNextCaption);
     const KurunWindow::Mondai& q = w.toi[w.qno];
