@@ -213,11 +213,14 @@ void KurunWindow::performCommand(int id) {
 }
 
 int KurunWindow::messageBox(const QString& text, const QString& caption, unsigned flags) {
+    // The caller may still hold its surface: show what it drew before the modal loop starts.
+    client_->update();
     return svc_.boxes->show(this, text, caption, flags);
 }
 
 int KurunWindow::execDialog(std::unique_ptr<TemplateDialog> dialog) {
     if (!dialog) return IDCANCEL;
+    client_->update();
     return dialog->execute(*svc_.dialogs);
 }
 

@@ -1,4 +1,81 @@
 // Drawing the ten questions of a test.
-#include "app/KurunWindow.h"
+#include "quiz/problems.h"
 
-void KurunWindow::shutudai2() {}
+#include <algorithm>
+
+namespace {
+
+// Every type has at least 24 different questions in every unit, so a fresh one turns up at
+// once in practice; the bound only keeps a degenerate generator from hanging the program.
+constexpr int kMaxRedraws = 1000;
+
+int16_t s16(int v) {
+    return static_cast<int16_t>(v);
+}
+
+} // namespace
+
+int unitMinutes(const KurunWindow::TrunsferBuffer& tb) {
+    static constexpr int units[4] = {1, 5, 10, 30};
+    for (int u = 0; u < 4; ++u)
+        if (tb.unit[u] == 1) return units[u];
+    return 10;
+}
+
+std::vector<int> enabledTypes(const KurunWindow::TrunsferBuffer& tb) {
+    std::vector<int> types;
+    for (int t = 0; t < 6; ++t)
+        if (tb.qtype[t] == 1) types.push_back(t);
+    if (types.empty()) types.push_back(0);
+    return types;
+}
+
+KurunWindow::Mondai drawQuestion(int type, int unit, Random& rng) {
+    const int k = 60 / unit;
+    KurunWindow::Mondai q{s16(type), 0, 0, 0, 0};
+    switch (type) {
+    case 0:
+    case 1:
+        q.qh = s16(rng.random(24));
+        q.qm = s16(unit * rng.random(k));
+        return q;
+    case 2:
+        q.qh = s16(rng.random(24));
+        q.qm = s16(unit + unit * rng.random(k - 1)); // never on the hour
+        return q;
+    case 3:
+    case 4:
+        q.qh = s16(rng.random(24));
+        q.qm = s16(unit * rng.random(k));
+        break;
+    default: // 5: counted from now, so the base time waits for "←今→"
+        break;
+    }
+    q.dh = s16(rng.random(48) - 24);
+    q.dm = s16(unit * rng.random(k));
+    if (q.dh > 11 || q.dh < -11) q.dh = 0;
+    if (q.dh == 0 && q.dm == 0) q.dh = rng.random(2) == 0 ? 1 : -1;
+    return q;
+}
+
+std::array<KurunWindow::Mondai, 10> drawProblemSet(const KurunWindow::TrunsferBuffer& tb,
+                                                   Random& rng) {
+    const int unit = unitMinutes(tb);
+    const std::vector<int> types = enabledTypes(tb);
+    const int pt = static_cast<int>(types.size());
+    std::array<KurunWindow::Mondai, 10> set{};
+    for (int i = 0; i < 10; ++i) {
+        const int type = types[rng.random(pt)];
+        set[i] = drawQuestion(type, unit, rng);
+        // A set never asks the same question twice.
+        for (int n = 0;
+             n < kMaxRedraws && std::find(set.begin(), set.begin() + i, set[i]) != set.begin() + i;
+             ++n)
+            set[i] = drawQuestion(type, unit, rng);
+    }
+    return set;
+}
+
+void KurunWindow::shutudai2() {
+    toi = drawProblemSet(tb, *services().random);
+}

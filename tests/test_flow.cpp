@@ -1,0 +1,563 @@
+// A whole test driven through the window's buttons, ticks, message boxes and end dialog.
+#include "quiz/flow.h"
+#include "tests/quizworld.h"
+
+#include <QRadioButton>
+#include <QTest>
+
+using Mondai = KurunWindow::Mondai;
+Q_DECLARE_METATYPE(Mondai)
+
+namespace {
+
+Mondai m(int type, int qh, int qm, int dh = 0, int dm = 0) {
+    return Mondai{static_cast<int16_t>(type), static_cast<int16_t>(qh), static_cast<int16_t>(qm),
+                  static_cast<int16_t>(dh), static_cast<int16_t>(dm)};
+}
+
+// The set as it stands once every question has been put (backward offsets signed).
+std::array<Mondai, 10> asPut(std::array<Mondai, 10> set) {
+    for (Mondai& q : set)
+        applyOffsetSign(q);
+    return set;
+}
+
+QRgb markCentre(World& w, int i) {
+    return w.canvas().pixel(453 + 19 * i, 208) & 0xFFFFFF;
+}
+
+// Answers the questions still open in turn; the indices in `wrong` are answered wrongly. The
+// last answer ends the test.
+void answerAll(QuizWorld& w, std::initializer_list<int> wrong = {}) {
+    for (;;) {
+        const int i = w.win->qno;
+        w.answerWith(std::find(wrong.begin(), wrong.end(), i) == wrong.end());
+        if (w.win->test == 0 || w.win->answer == 0) return; // the end dialog has run
+        w.pressTest();                                      // "つぎ"
+        if (w.win->answer == 1 || w.win->test == 0) return; // no question was left
+    }
+}
+
+// The state a stop question answered No must leave alone.
+struct Snapshot {
+    int16_t test, answer, qno, qon, qtime, qmax, tid, tfix, mfix, bfix;
+    std::array<int8_t, 10> ques;
+    std::array<Mondai, 10> toi;
+    QString qtxt, caption;
+    bool timerRunning;
+    bool operator==(const Snapshot&) const = default;
+};
+Snapshot snapshot(KurunWindow& k) {
+    return {k.test, k.answer, k.qno,  k.qon,           k.qtime,
+            k.qmax, k.tid,    k.tfix, k.mfix,          k.bfix,
+            k.ques, k.toi,    k.qtxt, k.bques->text(), k.timers().isRunning(2)};
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Puts the live clock on as its own handler leaves it, with the second hand on screen.
+void startLiveClock(QuizWorld& w) {
+    KurunWindow& k = *w.win;
+    k.move = 1;
+    k.tid = static_cast<int16_t>(k.timers().setTimer(1, 1000));
+    k.byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), 1.0);
+    Hdc hdc(k.canvas());
+    k.byo->showROP2(hdc);
+    k.tfix = 1;
+    k.cmove->setChecked(true);
+}
+
+} // namespace
+
+class TestFlow : public QObject {
+    Q_OBJECT
+private slots:
+    // Start, judge, next: captions, beeps, timer and result line.
+    void threePressesFromIdle() {
+        QuizWorld w({0});
+        w.show();
+        KurunWindow& k = *w.win;
+        QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
+        w.pressTest();
+        QCOMPARE(w.sound->beeps, 1);
+        QCOMPARE(k.test, 1);
+        QCOMPARE(k.answer, 0);
+        QCOMPARE(k.qno, 0);
+        QCOMPARE(k.bques->text(), QStringLiteral("答え"));
+        QCOMPARE(k.ques, (std::array<int8_t, 10>{}));
+        QCOMPARE(k.qtxt, QStringLiteral("だい 1 もん\nはりの時こくに，すうじを合わせなさい。"));
+        QCOMPARE(k.tid, 2);
+        QVERIFY(k.timers().isRunning(2));
+        QCOMPARE(k.timers().interval(2), 250);
+        QCOMPARE(k.qmax, 0);
+        QCOMPARE(k.tfix, 1);
+        QCOMPARE(k.bfix, 1);
+
+        w.answerWith(true);
+        QCOMPARE(w.sound->beeps, 2);
+        QCOMPARE(k.answer, 1);
+        QCOMPARE(k.bques->text(), QStringLiteral("つぎ"));
+        QCOMPARE(k.ques[0], 2);
+        QCOMPARE(k.atxt, QStringLiteral("正かい，よくできました。"));
+        QCOMPARE(k.tid, 0);
+        QVERIFY(!k.timers().isRunning(2));
+        QCOMPARE(k.tfix, 1); // the given side stays locked while the answer shows
+
+        w.pressTest();
+        QCOMPARE(w.sound->beeps, 3);
+        QCOMPARE(k.qno, 1);
+        QCOMPARE(k.answer, 0);
+        QCOMPARE(k.bques->text(), QStringLiteral("答え"));
+        QVERIFY(k.qtxt.startsWith(QStringLiteral("だい 2 もん\n")));
+        QCOMPARE(k.tid, 2);
+        QVERIFY(w.boxes->calls.empty());
+        QVERIFY(w.dialogs->opened.isEmpty());
+    }
+
+    void judging_data() {
+        QTest::addColumn<Mondai>("q");
+        QTest::addColumn<int>("handsH");
+        QTest::addColumn<int>("handsM");
+        QTest::addColumn<int>("digitsH");
+        QTest::addColumn<int>("digitsM");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("type 0, digits right") << m(0, 15, 20) << 1 << 2 << 15 << 20 << true;
+        QTest::newRow("type 0, digits 12 h off") << m(0, 15, 20) << 15 << 20 << 3 << 20 << false;
+        QTest::newRow("type 1, hands right") << m(1, 15, 20) << 15 << 20 << 1 << 2 << true;
+        QTest::newRow("type 1, hands at 3:20 a.m.") << m(1, 15, 20) << 3 << 20 << 15 << 20 << false;
+        QTest::newRow("type 2, both right") << m(2, 11, 45) << 11 << 45 << 11 << 45 << true;
+        QTest::newRow("type 2, hands wrong") << m(2, 11, 45) << 11 << 46 << 11 << 45 << false;
+        QTest::newRow("type 2, digits wrong") << m(2, 11, 45) << 11 << 45 << 23 << 45 << false;
+        QTest::newRow("type 3, 0:10 - 2 h 15")
+            << m(3, 0, 10, -2, 15) << 0 << 10 << 21 << 55 << true;
+        QTest::newRow("type 3, 0:10 + 2 h 15")
+            << m(3, 0, 10, -2, 15) << 0 << 10 << 2 << 25 << false;
+        QTest::newRow("type 3, 23:50 + 1 h 15")
+            << m(3, 23, 50, 1, 15) << 23 << 50 << 1 << 5 << true;
+        QTest::newRow("type 4, 23:50 + 1 h 15")
+            << m(4, 23, 50, 1, 15) << 1 << 5 << 23 << 50 << true;
+        QTest::newRow("type 4, 13:05 for 1:05")
+            << m(4, 23, 50, 1, 15) << 13 << 5 << 1 << 5 << false;
+        QTest::newRow("type 5, from 0:00") << m(5, 0, 0, -1, 30) << 22 << 30 << 22 << 30 << true;
+        QTest::newRow("type 5, digits wrong")
+            << m(5, 0, 0, -1, 30) << 22 << 30 << 23 << 30 << false;
+    }
+    // Only the side the child sets is judged, as a 24-hour time against the target.
+    void judging() {
+        QFETCH(Mondai, q);
+        QFETCH(int, handsH);
+        QFETCH(int, handsM);
+        QFETCH(int, digitsH);
+        QFETCH(int, digitsM);
+        QFETCH(bool, right);
+        QuizWorld w({0});
+        w.show();
+        w.pressTest();
+        KurunWindow& k = *w.win;
+        k.toi[0] = q;
+        k.shutudai();
+        w.setHands(handsH, handsM);
+        w.setDigits(digitsH, digitsM);
+        w.pressTest();
+        QCOMPARE(k.answer, 1);
+        QCOMPARE(k.ques[0], right ? 2 : 1);
+        QCOMPARE(k.atxt, right ? QStringLiteral("正かい，よくできました。")
+                               : QStringLiteral("ざんねん，まちがいをたしかめよう。"));
+        QCOMPARE(k.qon, 1);
+    }
+
+    // Ten right answers: the score box, "あたらしいもんだい" offered, and "やめる" ends the test.
+    void tenRightAnswers() {
+        QuizWorld w;
+        w.show();
+        KurunWindow& k = *w.win;
+        bool offered = false;
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            offered = d.button(403)->isChecked() && !d.button(401)->isChecked() &&
+                      !d.button(402)->isChecked();
+            d.press(IDCANCEL);
+        });
+        w.pressTest();
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(k.qno, i);
+            QVERIFY(k.qtxt.startsWith(QStringLiteral("だい %1 もん\n").arg(i + 1)));
+            w.answerWith(true);
+            if (i < 9) {
+                QCOMPARE(k.ques[i], 2);
+                QVERIFY(w.boxes->calls.empty());
+                w.pressTest();
+            }
+        }
+        QCOMPARE(w.sound->beeps, 20);
+        QCOMPARE(w.boxes->calls.size(), 1u);
+        QCOMPARE(w.boxes->calls[0].text, QStringLiteral("おめでとう，ぜんもんせいかいです。"));
+        QCOMPARE(w.boxes->calls[0].caption, QStringLiteral("テスト終り"));
+        QCOMPARE(w.boxes->calls[0].flags, unsigned(MB_OK));
+        QCOMPARE(w.dialogs->opened, QStringList{"ENDDLG"});
+        QVERIFY(offered);
+        QCOMPARE(k.test, 0);
+        QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
+        QCOMPARE(k.tfix + k.mfix + k.bfix, 0);
+        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.timers().runningCount(), 0);
+    }
+
+    // The last judgement is on screen while the score box and the end dialog are open, though
+    // the handler that drew it is still running.
+    void lastJudgementShowsBehindTheScoreBox() {
+        QuizWorld w({0});
+        w.show();
+        KurunWindow& k = *w.win;
+        PaintCounter counter;
+        k.client()->installEventFilter(&counter);
+        int paintedInBox = 0, paintedInDialog = 0;
+        w.boxes->onShow = [&](const BoxCall&) {
+            counter.paints = 0;
+            QCoreApplication::processEvents();
+            paintedInBox = counter.paints;
+        };
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            counter.paints = 0;
+            QCoreApplication::processEvents();
+            paintedInDialog = counter.paints;
+            d.press(IDCANCEL);
+        });
+        w.pressTest();
+        answerAll(w);
+        QCOMPARE(w.boxes->calls.size(), 1u);
+        QVERIFY(paintedInBox > 0);
+        QVERIFY(paintedInDialog > 0);
+        k.client()->removeEventFilter(&counter);
+    }
+
+    // Wrong answers at 2 and 5: the score, "まちがったもんだい" offered, then only those two
+    // are asked, under their own numbers, and the next score counts all ten.
+    void retryTheWrongQuestions() {
+        QuizWorld w;
+        w.show();
+        KurunWindow& k = *w.win;
+        bool offered = false;
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            offered = d.button(401)->isChecked() && !d.button(403)->isChecked();
+            d.press(IDOK);
+        });
+        w.dialogs->scripts.push_back(stopTests());
+        w.pressTest();
+        const auto set = asPut(k.toi);
+        answerAll(w, {2, 5});
+        QCOMPARE(w.boxes->calls.size(), 1u);
+        QCOMPARE(w.boxes->calls[0].text, QStringLiteral("正かいは，8もんでした。"));
+        QVERIFY(offered);
+        QCOMPARE(k.test, 1);
+        QCOMPARE(k.qno, 2);
+        QCOMPARE(k.answer, 0);
+        QCOMPARE(k.bques->text(), QStringLiteral("答え"));
+        QCOMPARE(k.ques, (std::array<int8_t, 10>{2, 2, 0, 2, 2, 0, 2, 2, 2, 2}));
+        QCOMPARE(k.tid, 2);
+        QVERIFY(k.toi == set);
+        QVERIFY(k.qtxt.startsWith(QStringLiteral("だい 3 もん\n")));
+
+        w.answerWith(true);
+        w.pressTest();
+        QCOMPARE(k.qno, 5);
+        QVERIFY(k.qtxt.startsWith(QStringLiteral("だい 6 もん\n")));
+        w.answerWith(true);
+        QCOMPARE(w.boxes->calls.size(), 1u);
+        w.pressTest(); // nothing left: the end of the test
+        QCOMPARE(w.boxes->calls.size(), 2u);
+        QCOMPARE(w.boxes->calls[1].text, QStringLiteral("おめでとう，ぜんもんせいかいです。"));
+        QCOMPARE(w.dialogs->opened.size(), 2);
+        QCOMPARE(k.test, 0);
+    }
+
+    void sameQuestionsAgain() {
+        QuizWorld w;
+        w.show();
+        KurunWindow& k = *w.win;
+        w.dialogs->scripts.push_back(choose(402));
+        w.pressTest();
+        const auto set = asPut(k.toi);
+        const QString first = k.qtxt;
+        answerAll(w, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        QCOMPARE(w.boxes->calls.back().text, QStringLiteral("正かいは，0もんでした。"));
+        QCOMPARE(k.test, 1);
+        QCOMPARE(k.qno, 0);
+        QCOMPARE(k.ques, (std::array<int8_t, 10>{}));
+        QVERIFY(k.toi == set);
+        QCOMPARE(k.qtxt, first);
+        QCOMPARE(k.answer, 0);
+        QCOMPARE(k.tid, 2);
+    }
+
+    void newQuestions() {
+        QuizWorld w;
+        w.show();
+        KurunWindow& k = *w.win;
+        w.dialogs->scripts.push_back(choose(403));
+        w.pressTest();
+        const auto set = asPut(k.toi);
+        answerAll(w, {4});
+        QCOMPARE(w.boxes->calls.back().text, QStringLiteral("正かいは，9もんでした。"));
+        QCOMPARE(k.test, 1);
+        QCOMPARE(k.qno, 0);
+        QCOMPARE(k.ques, (std::array<int8_t, 10>{}));
+        QVERIFY(k.toi != set);
+        QCOMPARE(k.qtxt, questionText(0, k.toi[0]));
+    }
+
+    // "まちがったもんだい" after ten right answers is refused, and the dialog comes back with
+    // "あたらしいもんだい".
+    void noWrongQuestionsToRetry() {
+        QuizWorld w;
+        w.show();
+        KurunWindow& k = *w.win;
+        bool reoffered = false;
+        w.dialogs->scripts.push_back(choose(401));
+        w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+            reoffered = d.button(403)->isChecked() && !d.button(401)->isChecked();
+            d.press(IDOK);
+        });
+        w.pressTest();
+        const auto set = asPut(k.toi);
+        answerAll(w);
+        QCOMPARE(w.boxes->calls.size(), 2u);
+        QCOMPARE(w.boxes->calls[1].text, QStringLiteral("まちがったもんだいは，ありません。"));
+        QCOMPARE(w.boxes->calls[1].caption, QStringLiteral("かくにん"));
+        QCOMPARE(w.boxes->calls[1].flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
+        QCOMPARE(w.dialogs->opened.size(), 2);
+        QVERIFY(reoffered);
+        QCOMPARE(k.test, 1);
+        QCOMPARE(k.qno, 0);
+        QVERIFY(k.toi != set);
+    }
+
+    // A 5-second limit: the mark blinks, the bar runs, and the 20th tick judges the question.
+    void timeOut() {
+        QuizWorld w({1}, 1);
+        w.show();
+        KurunWindow& k = *w.win;
+        w.pressTest();
+        QCOMPARE(k.qmax, 20);
+        w.tick();
+        QCOMPARE(markCentre(w, 0), 0xFFFF00u); // yellow first
+        w.tick();
+        QCOMPARE(markCentre(w, 0), 0x000000u);
+        for (int i = 3; i < 20; ++i)
+            w.tick();
+        QCOMPARE(k.qtime, 19);
+        QCOMPARE(k.answer, 0);
+        QCOMPARE(w.sound->beeps, 1);
+        w.tick();
+        QCOMPARE(k.qtime, 20);
+        QCOMPARE(k.answer, 1);
+        QCOMPARE(k.ques[0], 1);
+        QCOMPARE(k.atxt, QStringLiteral("時間切れ，ざんねんでした。"));
+        QCOMPARE(k.bques->text(), QStringLiteral("つぎ"));
+        QCOMPARE(w.sound->beeps, 2);
+        QCOMPARE(k.tid, 0);
+        QVERIFY(!k.timers().isRunning(2));
+        // A judged question neither blinks nor runs out again.
+        const QImage judged = w.canvas();
+        w.tick();
+        QCOMPARE(k.qtime, 20);
+        QCOMPARE(differingPixels(judged, w.canvas()), 0);
+
+        // The tenth time-out ends the test.
+        for (int i = 1; i < 10; ++i) {
+            w.pressTest();
+            QCOMPARE(k.qno, i);
+            QCOMPARE(k.qtime, 0);
+            for (int t = 0; t < 20; ++t)
+                w.tick();
+        }
+        QCOMPARE(w.boxes->calls.size(), 1u);
+        QCOMPARE(w.boxes->calls[0].text, QStringLiteral("正かいは，0もんでした。"));
+        QCOMPARE(k.test, 0);
+    }
+
+    // The limit is read from the settings when each test starts; a retry keeps it.
+    void timeLimitPerTest() {
+        QuizWorld w({0}, 0);
+        w.show();
+        KurunWindow& k = *w.win;
+        w.pressTest();
+        QCOMPARE(k.qmax, 0);
+        w.tick();
+        QCOMPARE(k.qtime, 0);
+        w.pressStop();
+        k.tb.sec[0] = 0;
+        k.tb.sec[5] = 1;
+        w.pressTest();
+        QCOMPARE(k.qmax, 240);
+        w.dialogs->scripts.push_back(choose(402));
+        answerAll(w);
+        QCOMPARE(k.test, 1);
+        QCOMPARE(k.qmax, 240);
+    }
+
+    void timeLimitTable_data() {
+        QTest::addColumn<int>("sec");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("5 s") << 1 << 20;
+        QTest::newRow("10 s") << 2 << 40;
+        QTest::newRow("20 s") << 3 << 80;
+        QTest::newRow("30 s") << 4 << 120;
+        QTest::newRow("60 s") << 5 << 240;
+    }
+    void timeLimitTable() {
+        QFETCH(int, sec);
+        QFETCH(int, ticks);
+        KurunWindow::TrunsferBuffer tb{};
+        tb.sec[sec] = 1;
+        QCOMPARE(int(timeLimitTicks(tb)), ticks);
+    }
+
+    // "やめ" asks; No leaves the test and its timer exactly as they were, Yes ends it.
+    void stopAsksFirst() {
+        QuizWorld w({3}, 2);
+        w.show();
+        KurunWindow& k = *w.win;
+        w.pressTest();
+        w.tick();
+        w.tick();
+        const Snapshot before = snapshot(k);
+        const int beeps = w.sound->beeps;
+        w.boxes->answers = {IDNO};
+        w.pressStop();
+        QCOMPARE(w.boxes->calls.size(), 1u);
+        QCOMPARE(w.boxes->calls[0].text, QStringLiteral("テストをやめてもよろしいか。"));
+        QCOMPARE(w.boxes->calls[0].caption, QStringLiteral("しつもん"));
+        QCOMPARE(w.boxes->calls[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+        QVERIFY(snapshot(k) == before);
+        QCOMPARE(w.sound->beeps, beeps);
+
+        w.pressStop(); // Yes
+        QCOMPARE(w.boxes->calls.size(), 2u);
+        QCOMPARE(k.test, 0);
+        QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
+        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.timers().runningCount(), 0);
+        QCOMPARE(k.tfix + k.mfix + k.bfix, 0);
+        QVERIFY(w.dialogs->opened.isEmpty());
+        const QImage idle = w.canvas();
+        w.tick();
+        QCOMPARE(differingPixels(idle, w.canvas()), 0);
+    }
+
+    // The test keeps ticking behind the stop question: a time-out there is kept on No.
+    void timeOutBehindTheStopQuestion() {
+        QuizWorld w({0}, 1);
+        w.show();
+        KurunWindow& k = *w.win;
+        w.pressTest();
+        w.boxes->answers = {IDNO};
+        w.boxes->onShow = [&](const BoxCall&) {
+            for (int i = 0; i < 20; ++i)
+                w.tick();
+        };
+        w.pressStop();
+        QCOMPARE(k.test, 1);
+        QCOMPARE(k.answer, 1);
+        QCOMPARE(k.ques[0], 1);
+        QCOMPARE(k.bques->text(), QStringLiteral("つぎ"));
+        QCOMPARE(k.tid, 0);
+    }
+
+    // Outside a test "やめ" asks nothing and leaves a running live clock alone.
+    void stopWithoutTestLeavesLiveClock() {
+        QuizWorld w;
+        w.show();
+        KurunWindow& k = *w.win;
+        startLiveClock(w);
+        w.pressStop();
+        QVERIFY(w.boxes->calls.empty());
+        QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
+        QCOMPARE(k.move, 1);
+        QCOMPARE(k.tid, 1);
+        QVERIFY(k.timers().isRunning(1));
+        QVERIFY(k.byo);
+        QCOMPARE(k.tfix, 1);
+        QVERIFY(k.cmove->isChecked());
+    }
+
+    // Starting a test switches the live clock and the linked mode off and erases the second
+    // hand.
+    void startSwitchesLiveClockOff() {
+        QuizWorld w({1}); // the hands are not put, so the face keeps its pixels
+        w.show();
+        KurunWindow& k = *w.win;
+        const QRect face(10, 10, 361, 361);
+        const QImage before = w.canvas().copy(face);
+        startLiveClock(w);
+        QVERIFY(differingPixels(before, w.canvas().copy(face)) > 0);
+        k.rendo = 1;
+        k.crendo->setChecked(true);
+        w.pressTest();
+        QCOMPARE(k.move, 0);
+        QVERIFY(!k.byo);
+        QVERIFY(!k.cmove->isChecked());
+        QVERIFY(!k.timers().isRunning(1));
+        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.timers().runningCount(), 1);
+        QCOMPARE(k.rendo, 0);
+        QVERIFY(!k.crendo->isChecked());
+        QCOMPARE(differingPixels(before, w.canvas().copy(face)), 0);
+    }
+
+    // After "やめる" the next press starts a fresh test with new questions.
+    void cancelThenFreshTest() {
+        QuizWorld w;
+        w.show();
+        KurunWindow& k = *w.win;
+        w.dialogs->scripts.push_back(stopTests());
+        w.pressTest();
+        const auto set = asPut(k.toi);
+        answerAll(w, {1});
+        QCOMPARE(k.test, 0);
+        QCOMPARE(k.answer, 1);
+        w.pressTest();
+        QCOMPARE(k.test, 1);
+        QCOMPARE(k.answer, 0);
+        QCOMPARE(k.qno, 0);
+        QCOMPARE(k.ques, (std::array<int8_t, 10>{}));
+        QVERIFY(k.toi != set);
+        QCOMPARE(k.tid, 2);
+    }
+
+    // Without a timer the questions still work, only without blinking or a limit.
+    void noTimerAvailable() {
+        QuizWorld w({0}, 1, 2, 5, [](World& x) { x.timersAvailable = false; });
+        w.show();
+        KurunWindow& k = *w.win;
+        w.pressTest();
+        QCOMPARE(k.tid, 0);
+        w.answerWith(true);
+        QCOMPARE(k.ques[0], 2);
+        w.pressTest();
+        QCOMPARE(k.qno, 1);
+    }
+
+    // Closing the end dialog some other way than its buttons counts as "やめる".
+    void dialogLeftOpenCountsAsCancel() {
+        QuizWorld w;
+        w.show();
+        KurunWindow& k = *w.win;
+        w.dialogs->scripts.push_back([](TemplateDialog& d) { d.button(402)->click(); });
+        w.pressTest();
+        answerAll(w);
+        QCOMPARE(k.test, 0);
+        QCOMPARE(k.eb.rb[2], 1); // nothing was transferred back
+    }
+};
+
+QTEST_MAIN(TestFlow)
+#include "test_flow.moc"

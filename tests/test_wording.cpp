@@ -1,0 +1,183 @@
+// Wording a question, its target time, and putting it on the clock.
+#include "quiz/wording.h"
+#include "tests/quizworld.h"
+
+#include <QTest>
+
+using Mondai = KurunWindow::Mondai;
+Q_DECLARE_METATYPE(Mondai)
+
+namespace {
+Mondai m(int type, int qh, int qm, int dh = 0, int dm = 0) {
+    return Mondai{static_cast<int16_t>(type), static_cast<int16_t>(qh), static_cast<int16_t>(qm),
+                  static_cast<int16_t>(dh), static_cast<int16_t>(dm)};
+}
+} // namespace
+
+class TestWording : public QObject {
+    Q_OBJECT
+private slots:
+    void wording_data() {
+        QTest::addColumn<int>("qno");
+        QTest::addColumn<Mondai>("q");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("type 0") << 0 << m(0, 7, 20)
+                                << "だい 1 もん\nはりの時こくに，すうじを合わせなさい。";
+        QTest::newRow("type 1") << 1 << m(1, 7, 20)
+                                << "だい 2 もん\nすうじの時こくに，はりを合わせなさい。";
+        QTest::newRow("type 2, 15:40")
+            << 1 << m(2, 15, 40) << "だい 2 もん\nごご4時20分まえに，はりとすうじを合わせなさい。";
+        QTest::newRow("type 2, 11:45")
+            << 2 << m(2, 11, 45) << "だい 3 もん\nごご0時15分まえに，はりとすうじを合わせなさい。";
+        QTest::newRow("type 2, 23:50")
+            << 3 << m(2, 23, 50)
+            << "だい 4 もん\nごぜん0時10分まえに，はりとすうじを合わせなさい。";
+        QTest::newRow("type 2, half past is past")
+            << 4 << m(2, 9, 30) << "だい 5 もん\nごぜん9時30分すぎに，はりとすうじを合わせなさい。";
+        QTest::newRow("type 2, 12:05 is p.m. hour 0")
+            << 4 << m(2, 12, 5) << "だい 5 もん\nごご0時5分すぎに，はりとすうじを合わせなさい。";
+        QTest::newRow("type 3, -2 h 15 min")
+            << 5 << m(3, 0, 10, -2, 15)
+            << "だい 6 もん\nはりから2時間15分まえの時こくに，すうじを合わせなさい。";
+        QTest::newRow("type 3, -2 h 15 min with its sign applied")
+            << 5 << m(3, 0, 10, -2, -15)
+            << "だい 6 もん\nはりから2時間15分まえの時こくに，すうじを合わせなさい。";
+        QTest::newRow("type 4, +3 h 0 min")
+            << 6 << m(4, 8, 0, 3, 0)
+            << "だい 7 もん\nすうじから3時間ごの時こくに，はりを合わせなさい。";
+        QTest::newRow("type 5, 0 h 45 min")
+            << 7 << m(5, 0, 0, 0, 45)
+            << "だい 8 もん\n今から45分ごの時こくに，はりとすうじを合わせなさい。";
+        QTest::newRow("type 3, 0 h 30 min is after")
+            << 8 << m(3, 5, 0, 0, 30)
+            << "だい 9 もん\nはりから30分ごの時こくに，すうじを合わせなさい。";
+        QTest::newRow("question 10, longest text")
+            << 9 << m(5, 0, 0, -11, 59)
+            << "だい 10 もん\n今から11時間59分まえの時こくに，はりとすうじを合わせなさい。";
+        QTest::newRow("question 10, type 0")
+            << 9 << m(0, 0, 0) << "だい 10 もん\nはりの時こくに，すうじを合わせなさい。";
+    }
+    void wording() {
+        QFETCH(int, qno);
+        QFETCH(Mondai, q);
+        QFETCH(QString, text);
+        QCOMPARE(questionText(qno, q), text);
+    }
+
+    // The window words its questions from its own phrase fields, which are the program's texts.
+    void windowPhrasesAreTheProgramsTexts() {
+        World w;
+        const Phrases a = phrasesOf(*w.win), b;
+        const QString got[] = {a.gozen, a.gogo, a.mae,  a.noti, a.ji,    a.fun,  a.ni,  a.to,  a.no,
+                               a.wo,    a.kara, a.koku, a.kan,  a.kurun, a.moji, a.ima, a.sugi};
+        const QString want[] = {b.gozen, b.gogo,  b.mae,  b.noti, b.ji,   b.fun,
+                                b.ni,    b.to,    b.no,   b.wo,   b.kara, b.koku,
+                                b.kan,   b.kurun, b.moji, b.ima,  b.sugi};
+        for (size_t i = 0; i < std::size(got); ++i)
+            QCOMPARE(got[i], want[i]);
+    }
+
+    void target_data() {
+        QTest::addColumn<Mondai>("q");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("min");
+        QTest::newRow("0:10 - 2 h 15 min") << m(3, 0, 10, -2, 15) << 21 << 55;
+        QTest::newRow("23:50 + 1 h 15 min") << m(3, 23, 50, 1, 15) << 1 << 5;
+        QTest::newRow("23:59 + 0 h 1 min") << m(4, 23, 59, 0, 1) << 0 << 0;
+        QTest::newRow("0:00 - 11 h 59 min") << m(5, 0, 0, -11, 59) << 12 << 1;
+        QTest::newRow("12:30 - 1 h 30 min") << m(4, 12, 30, -1, 30) << 11 << 0;
+        QTest::newRow("type 5, never set: from 0:00") << m(5, 0, 0, 1, 0) << 1 << 0;
+        QTest::newRow("type 0 is its base") << m(0, 15, 20) << 15 << 20;
+        QTest::newRow("type 2 is its base") << m(2, 11, 45) << 11 << 45;
+    }
+    // Questions as drawn (offset minutes positive), with the sign applied as putting does.
+    void target() {
+        QFETCH(Mondai, q);
+        QFETCH(int, h);
+        QFETCH(int, min);
+        applyOffsetSign(q);
+        QCOMPARE(targetTime(q), (ClockTime{h, min}));
+        applyOffsetSign(q); // a question put again
+        QCOMPARE(targetTime(q), (ClockTime{h, min}));
+    }
+
+    void putting_data() {
+        QTest::addColumn<Mondai>("q");
+        QTest::addColumn<bool>("onHands");
+        QTest::addColumn<bool>("onDigits");
+        QTest::newRow("type 0, p.m.") << m(0, 15, 40) << true << false;
+        QTest::newRow("type 0, a.m.") << m(0, 3, 0) << true << false;
+        QTest::newRow("type 1") << m(1, 23, 0) << false << true;
+        QTest::newRow("type 2") << m(2, 9, 30) << false << false;
+        QTest::newRow("type 3") << m(3, 0, 10, -2, 15) << true << false;
+        QTest::newRow("type 4") << m(4, 0, 0, 3, 0) << false << true;
+        QTest::newRow("type 5") << m(5, 0, 0, 0, 45) << false << false;
+    }
+    // The given time goes onto one side, which is locked with copying; types 2 and 5 leave
+    // both sides as they were and unlock everything.
+    void putting() {
+        QFETCH(Mondai, q);
+        QFETCH(bool, onHands);
+        QFETCH(bool, onDigits);
+        QuizWorld w;
+        KurunWindow& k = *w.win;
+        w.setHands(6, 7);
+        w.setDigits(20, 21);
+        k.syncScrollBars();
+        k.tfix = k.mfix = k.bfix = 1;
+        k.test = 1;
+        k.qno = 3;
+        k.toi[3] = q;
+        k.shutudai();
+        QCOMPARE(k.qtxt, questionText(3, k.toi[3]));
+        QVERIFY(k.qtxt.startsWith(QStringLiteral("だい 4 もん\n")));
+        QCOMPARE(k.tfix, onHands ? 1 : 0);
+        QCOMPARE(k.mfix, onDigits ? 1 : 0);
+        QCOMPARE(k.bfix, onHands || onDigits ? 1 : 0);
+        QCOMPARE(k.ji, onHands ? q.qh : 6);
+        QCOMPARE(k.fun, onHands ? q.qm : 7);
+        QCOMPARE(k.go, k.ji < 12 ? 1 : 2);
+        QCOMPARE(int(k.now.hour), onDigits ? q.qh : 20);
+        QCOMPARE(int(k.now.minute), onDigits ? q.qm : 21);
+        QCOMPARE(k.sji->position(), 24 - k.now.hour);
+        QCOMPARE(k.sfun->position(), 60 - k.now.minute);
+        QVERIFY(w.boxes->calls.empty());
+    }
+
+    // Putting a question with a backward offset twice (a retry) keeps its text and target.
+    void puttingTwiceKeepsTextAndTarget() {
+        QuizWorld w;
+        KurunWindow& k = *w.win;
+        k.test = 1;
+        k.qno = 5;
+        k.toi[5] = m(3, 0, 10, -2, 15);
+        k.shutudai();
+        const QString first = k.qtxt;
+        QCOMPARE(k.toi[5].dm, -15);
+        QCOMPARE(targetTime(k.toi[5]), (ClockTime{21, 55}));
+        k.shutudai();
+        QCOMPARE(k.qtxt, first);
+        QCOMPARE(
+            k.qtxt,
+            QStringLiteral("だい 6 もん\nはりから2時間15分まえの時こくに，すうじを合わせなさい。"));
+        QCOMPARE(k.toi[5].dm, -15);
+        QCOMPARE(targetTime(k.toi[5]), (ClockTime{21, 55}));
+    }
+
+    // Putting a question moves the hands on screen.
+    void puttingRedrawsTheHands() {
+        QuizWorld w;
+        KurunWindow& k = *w.win;
+        k.test = 1;
+        k.qno = 0;
+        k.toi[0] = m(0, 3, 0);
+        k.shutudai();
+        const QImage img = w.canvas();
+        // Minute hand straight up in blue, hour hand towards 3 o'clock in red.
+        QCOMPARE(img.pixel(190, 100) & 0xFFFFFF, 0x0000FFu);
+        QCOMPARE(img.pixel(260, 190) & 0xFFFFFF, 0xFF0000u);
+    }
+};
+
+QTEST_MAIN(TestWording)
+#include "test_wording.moc"
