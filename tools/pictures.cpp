@@ -268,8 +268,9 @@ std::vector<QImage> makeDigits(const Fonts& fonts) {
     for (int d = 0; d < 10; ++d) {
         const QRectF b = outlines[d].boundingRect();
         QTransform t;
-        // The numeral's place is pixel (7, 12) of the box: centre the ink on that pixel.
-        t.translate(7.5, 12.0);
+        // The numeral's place is pixel (7, 12) of the box; the ink is centred a pixel above it,
+        // to keep a white row at the bottom as at the top.
+        t.translate(7.5, 11.5);
         t.scale(s, s);
         t.translate(-b.center().x(), -all.center().y());
         Layer layer(kDigitW, kDigitH, kWhite);
