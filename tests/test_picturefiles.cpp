@@ -5,6 +5,7 @@
 #include "tools/pictures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -37,10 +38,12 @@ private slots:
         QVERIFY(made_.isValid());
         QString error;
         QVERIFY2(pictures::writeAll(made_.path(), &error), qPrintable(error));
-        QString dummy;
-        for (const pictures::Made& m : pictures::makeAll(&dummy))
-            paths_ << m.path;
-        QVERIFY(!paths_.isEmpty());
+        const QDir root(made_.path());
+        QDirIterator it(made_.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths_ << root.relativeFilePath(it.next());
+        paths_.sort();
+        QVERIFY(paths_.contains(QStringLiteral("pictures/BAN.png")));
     }
 
     void committedFilesMatchTheGenerator_data() {

@@ -12,8 +12,11 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QRawFont>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <memory>
 
 namespace pictures {
 namespace {
@@ -446,21 +449,15 @@ QImage makePlate(const Fonts& fonts, const QString& kanji, const QString& readin
 // Cursor: an open hand, white with a black outline, transparent around; hot spot (16, 16).
 
 QImage makeHand() {
+    // Four upright fingers on the pixel grid, one pixel apart, so that the outline parts them.
     QPainterPath palm;
-    palm.addRoundedRect(QRectF(8, 14, 17.5, 14), 5, 5);
+    palm.addRoundedRect(QRectF(8, 13, 20, 15), 5, 5);
     QPainterPath hand = palm;
-    struct Finger {
-        double x0, y0, x1, y1;
-    };
-    const Finger fingers[] = {
-        {10.6, 17, 9.8, 6.5},  // index
-        {14.8, 16, 14.6, 4.0}, // middle
-        {19.0, 16, 19.5, 5.0}, // ring
-        {23.1, 18, 24.2, 9.0}, // little
-    };
-    for (const Finger& f : fingers)
-        hand = hand.united(capsule({f.x0, f.y0}, {f.x1, f.y1}, 3.6));
-    hand = hand.united(capsule({10, 24.5}, {4, 16}, 3.8)); // thumb
+    const double fingerX[] = {10, 15, 20, 25};
+    const double fingerTop[] = {6, 4, 5, 8};
+    for (int i = 0; i < 4; ++i)
+        hand = hand.united(capsule({fingerX[i], 16}, {fingerX[i], fingerTop[i] + 2}, 4));
+    hand = hand.united(capsule({10.5, 23}, {4.5, 15}, 4.5)); // thumb
     hand = hand.simplified();
 
     // The outline lies outside the silhouette, so that it also parts the fingers.
