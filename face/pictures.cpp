@@ -4,6 +4,18 @@
 namespace {
 const QString kLoadFailed = QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟのﾛｰﾄﾞに失敗しました");
 const QString kError = QStringLiteral("エラー");
+
+// Blanks a read-out box with a fresh surface's black outline and white fill, whatever pen,
+// brush or raster mode the caller has selected.
+void blankBox(Hdc& hdc, int l, int t, int r, int b) {
+    const Pen oldPen = hdc.selectPen(Pen{});
+    const Brush oldBrush = hdc.selectBrush(Brush{});
+    const Rop2 oldRop = hdc.setRop2(Rop2::CopyPen);
+    hdc.rectangle(l, t, r, b);
+    hdc.setRop2(oldRop);
+    hdc.selectBrush(oldBrush);
+    hdc.selectPen(oldPen);
+}
 } // namespace
 
 bool KurunWindow::showBAN(Hdc& hdc) {
@@ -11,7 +23,8 @@ bool KurunWindow::showBAN(Hdc& hdc) {
         const char* name;
         int x, y;
     };
-    for (const Place& p : {Place{"BAN", 10, 10}, Place{"MINI", 400, 105}, Place{"MOJI", 570, 105}}) {
+    for (const Place& p :
+         {Place{"BAN", 10, 10}, Place{"MINI", 400, 105}, Place{"MOJI", 570, 105}}) {
         auto pic = svc_.pictures->picture(QString::fromLatin1(p.name));
         if (!pic) {
             messageBox(kLoadFailed, kError, MB_OK);
@@ -54,7 +67,7 @@ void KurunWindow::showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y) {
 }
 
 void KurunWindow::showJI(Hdc& hdc) {
-    hdc.rectangle(470, 20, 510, 60);
+    blankBox(hdc, 470, 20, 510, 60);
     int16_t h = now.hour;
     if (go2 != 0) go2 = h < 12 ? 1 : 2;
     if (go2 == 2) h = h - 12;
@@ -63,6 +76,6 @@ void KurunWindow::showJI(Hdc& hdc) {
 }
 
 void KurunWindow::showFUN(Hdc& hdc) {
-    hdc.rectangle(555, 20, 595, 60);
+    blankBox(hdc, 555, 20, 595, 60);
     showSU(hdc, now.minute, 575, 40);
 }

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
-double minuteAngle(int fun) { return fun * 0.10471975512; }
+double minuteAngle(int fun) {
+    return fun * 0.10471975512;
+}
 
 double hourAngle(int ji, int fun) {
     return (ji < 12 ? ji : ji - 12) * 0.5235987756 + fun * 0.00872664626;

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-    fonts-ipafont-gothic fontconfig
+    fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
 )
 if [ "${KURUN_EXTRA_PACKAGES:-}" ]; then
     # shellcheck disable=SC2206
