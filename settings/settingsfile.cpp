@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -73,7 +74,8 @@ QString settingsFilePath(const QString& dir) {
 
 Settings readSettingsFile(const QString& path, bool* usedFile) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a pipe or device of that name would block or never end.
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
         if (usedFile) *usedFile = false;
         return defaultSettings();
     }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -181,6 +182,15 @@ private slots:
         QTemporaryDir dir;
         const QString path = settingsFilePath(dir.path());
         QVERIFY(QDir().mkdir(path));
+        bool used = true;
+        QVERIFY(same(readSettingsFile(path, &used), defaultSettings()));
+        QVERIFY(!used);
+    }
+
+    void aPipeInPlaceOfTheFileGivesTheDefaultsWithoutBlocking() {
+        QTemporaryDir dir;
+        const QString path = settingsFilePath(dir.path());
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         bool used = true;
         QVERIFY(same(readSettingsFile(path, &used), defaultSettings()));
         QVERIFY(!used);
