@@ -64,6 +64,7 @@ class TestScrollBars : public QObject {
     Q_OBJECT
 private slots:
     void stepBar_data() {
+        // clang-format off
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("top");
@@ -79,6 +80,7 @@ private slots:
         QTest::newRow("minute 59 pushed up") << 1 << 1 << 59 << 0 << 2 << 1;
         QTest::newRow("minute 0 pushed down") << 60 << 2 << 59 << 59 << 1 << -1;
         QTest::newRow("minute reaches 59") << 1 << 0 << 59 << 59 << 1 << 0;
+        // clang-format on
     }
     void stepBar() {
         QFETCH(int, position);
@@ -91,6 +93,7 @@ private slots:
     }
 
     void carryHour_data() {
+        // clang-format off
         QTest::addColumn<int>("hour");
         QTest::addColumn<int>("carry");
         QTest::addColumn<int>("result");
@@ -98,6 +101,7 @@ private slots:
         QTest::newRow("0 back") << 0 << -1 << 23;
         QTest::newRow("11 forward") << 11 << 1 << 12;
         QTest::newRow("12 back") << 12 << -1 << 11;
+        // clang-format on
     }
     void carryHour() {
         QFETCH(int, hour);
@@ -105,67 +109,73 @@ private slots:
         QTEST(::carryHour(hour, carry), "result");
     }
 
-    // Each step is one real scroll action; after it, the state reads as given and the bar
-    // that was used has notified exactly once.
+    // Each step is one real scroll action, "gesture -> state after it"; after each, the bar
+    // that was used has notified exactly once and the other not at all.
     void actions_data() {
+        // clang-format off
         QTest::addColumn<int>("h");
         QTest::addColumn<int>("m");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QStringList>("after");
-        QTest::newRow("hour 22 up up up")
-            << 22 << 10 << QStringList{"h.up", "h.up", "h.up"}
-            << QStringList{"23:10 1/50 go2=2", "0:10 24/50 go2=1", "1:10 23/50 go2=1"};
-        QTest::newRow("hour 0 down")
-            << 0 << 10 << QStringList{"h.down"} << QStringList{"23:10 1/50 go2=2"};
-        QTest::newRow("23:59 minute up, hour down")
-            << 23 << 59 << QStringList{"m.up", "h.down"}
-            << QStringList{"0:00 24/60 go2=1", "23:00 1/60 go2=2"};
-        QTest::newRow("0:00 minute down")
-            << 0 << 0 << QStringList{"m.down"} << QStringList{"23:59 1/1 go2=2"};
-        QTest::newRow("11:59 minute up: afternoon")
-            << 11 << 59 << QStringList{"m.up"} << QStringList{"12:00 12/60 go2=2"};
-        QTest::newRow("12:00 minute down: morning")
-            << 12 << 0 << QStringList{"m.down"} << QStringList{"11:59 13/1 go2=1"};
-        QTest::newRow("hour 20 page up clamps, then wraps")
-            << 20 << 5 << QStringList{"h.pageUp", "h.PgUp"}
-            << QStringList{"23:05 1/55 go2=2", "0:05 24/55 go2=1"};
-        QTest::newRow("shaft pages by 10")
-            << 12 << 30 << QStringList{"h.pageDown", "h.pageUp", "m.pageUp", "m.pageDown"}
-            << QStringList{"2:30 22/30 go2=1", "12:30 12/30 go2=2", "12:40 12/20 go2=2",
-                           "12:30 12/30 go2=2"};
-        QTest::newRow("thumb to the top from 10")
-            << 10 << 0 << QStringList{"h.thumbTop"} << QStringList{"23:00 1/60 go2=2"};
-        QTest::newRow("thumb away and back to the top from 23")
-            << 23 << 0 << QStringList{"h.thumbAwayAndTop"} << QStringList{"0:00 24/60 go2=1"};
-        QTest::newRow("thumb pressed at the top with 23")
-            << 23 << 20 << QStringList{"h.pressThumb", "h.pressThumb"}
-            << QStringList{"0:20 24/40 go2=1", "23:20 1/40 go2=2"};
-        QTest::newRow("minute thumb to the bottom, then again")
-            << 7 << 30 << QStringList{"m.thumbBottom", "m.pressThumb"}
-            << QStringList{"7:00 17/60 go2=1", "6:59 18/1 go2=1"};
-        QTest::newRow("keys") << 22 << 1
-                              << QStringList{"h.Up", "h.Up", "h.Down", "m.Down", "m.Down"}
-                              << QStringList{"23:01 1/59 go2=2", "0:01 24/59 go2=1",
-                                             "23:01 1/59 go2=2", "23:00 1/60 go2=2",
-                                             "22:59 2/1 go2=2"};
-        QTest::newRow("Home and End")
-            << 5 << 30 << QStringList{"h.Home", "h.Home", "h.End", "h.End", "m.PgDn"}
-            << QStringList{"23:30 1/30 go2=2", "0:30 24/30 go2=1", "23:30 1/30 go2=2",
-                           "0:30 24/30 go2=1", "0:20 24/40 go2=1"};
+        QTest::addColumn<QStringList>("script");
+        QTest::newRow("hour 22 up up up") << 22 << 10 << QStringList{
+            "h.up -> 23:10 1/50 go2=2",
+            "h.up -> 0:10 24/50 go2=1",
+            "h.up -> 1:10 23/50 go2=1"};
+        QTest::newRow("hour 0 down") << 0 << 10 << QStringList{
+            "h.down -> 23:10 1/50 go2=2"};
+        QTest::newRow("23:59 minute up, hour down") << 23 << 59 << QStringList{
+            "m.up -> 0:00 24/60 go2=1",
+            "h.down -> 23:00 1/60 go2=2"};
+        QTest::newRow("0:00 minute down") << 0 << 0 << QStringList{
+            "m.down -> 23:59 1/1 go2=2"};
+        QTest::newRow("11:59 minute up: afternoon") << 11 << 59 << QStringList{
+            "m.up -> 12:00 12/60 go2=2"};
+        QTest::newRow("12:00 minute down: morning") << 12 << 0 << QStringList{
+            "m.down -> 11:59 13/1 go2=1"};
+        QTest::newRow("hour 20 page up clamps, then wraps") << 20 << 5 << QStringList{
+            "h.pageUp -> 23:05 1/55 go2=2",
+            "h.PgUp -> 0:05 24/55 go2=1"};
+        QTest::newRow("shaft pages by 10") << 12 << 30 << QStringList{
+            "h.pageDown -> 2:30 22/30 go2=1",
+            "h.pageUp -> 12:30 12/30 go2=2",
+            "m.pageUp -> 12:40 12/20 go2=2",
+            "m.pageDown -> 12:30 12/30 go2=2"};
+        QTest::newRow("thumb to the top from 10") << 10 << 0 << QStringList{
+            "h.thumbTop -> 23:00 1/60 go2=2"};
+        QTest::newRow("thumb away and back to the top from 23") << 23 << 0 << QStringList{
+            "h.thumbAwayAndTop -> 0:00 24/60 go2=1"};
+        QTest::newRow("thumb pressed at the top with 23") << 23 << 20 << QStringList{
+            "h.pressThumb -> 0:20 24/40 go2=1",
+            "h.pressThumb -> 23:20 1/40 go2=2"};
+        QTest::newRow("minute thumb to the bottom, then again") << 7 << 30 << QStringList{
+            "m.thumbBottom -> 7:00 17/60 go2=1",
+            "m.pressThumb -> 6:59 18/1 go2=1"};
+        QTest::newRow("arrow keys") << 22 << 1 << QStringList{
+            "h.Up -> 23:01 1/59 go2=2",
+            "h.Up -> 0:01 24/59 go2=1",
+            "h.Down -> 23:01 1/59 go2=2",
+            "m.Down -> 23:00 1/60 go2=2",
+            "m.Down -> 22:59 2/1 go2=2"};
+        QTest::newRow("Home, End and the page keys") << 5 << 30 << QStringList{
+            "h.Home -> 23:30 1/30 go2=2",
+            "h.Home -> 0:30 24/30 go2=1",
+            "h.End -> 23:30 1/30 go2=2",
+            "h.End -> 0:30 24/30 go2=1",
+            "m.PgDn -> 0:20 24/40 go2=1"};
+        // clang-format on
     }
     void actions() {
         QFETCH(int, h);
         QFETCH(int, m);
-        QFETCH(QStringList, steps);
-        QFETCH(QStringList, after);
+        QFETCH(QStringList, script);
         Shown w(h, m);
-        for (int i = 0; i < steps.size(); ++i) {
-            ActionScrollBar* used = barOf(*w.win, steps[i].at(0));
+        for (const QString& line : script) {
+            const QString step = line.section(" -> ", 0, 0);
+            ActionScrollBar* used = barOf(*w.win, step.at(0));
             ActionScrollBar* other = used == w.win->sji ? w.win->sfun : w.win->sji;
             const int usedBefore = used->notifications();
             const int otherBefore = other->notifications();
-            perform(w, steps[i]);
-            QCOMPARE(stateOf(*w.win), after[i]);
+            perform(w, step);
+            QCOMPARE(stateOf(*w.win), line.section(" -> ", 1));
             QCOMPARE(used->notifications(), usedBefore + 1);
             QCOMPARE(other->notifications(), otherBefore);
             // The end states always describe the value held now.
@@ -190,6 +200,7 @@ private slots:
     }
 
     void lockedDigitsSnapBack_data() {
+        // clang-format off
         QTest::addColumn<QString>("step");
         QTest::newRow("hour up") << "h.up";
         QTest::newRow("hour up at the top") << "h.pressThumb";
@@ -198,6 +209,7 @@ private slots:
         QTest::newRow("minute down") << "m.down";
         QTest::newRow("minute up past 59") << "m.up";
         QTest::newRow("minute End key") << "m.End";
+        // clang-format on
     }
     void lockedDigitsSnapBack() {
         QFETCH(QString, step);
@@ -294,6 +306,7 @@ private slots:
     }
 
     void switch24_data() {
+        // clang-format off
         QTest::addColumn<int>("h");
         QTest::addColumn<QString>("lock");
         QTest::addColumn<int>("checkedGo2");
@@ -304,6 +317,7 @@ private slots:
         QTest::newRow("15:30 with the digits locked") << 15 << "mfix" << 0 << 2;
         QTest::newRow("15:30 with the hands locked") << 15 << "tfix" << 0 << 2;
         QTest::newRow("15:30 in a test") << 15 << "test" << 0 << 2;
+        // clang-format on
     }
     void switch24() {
         QFETCH(int, h);
