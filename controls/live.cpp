@@ -1,9 +1,90 @@
 // The live clock and the timer tick.
 #include "app/KurunWindow.h"
+#include "controls/scrollbars.h"
 
-void KurunWindow::handleCmove(TMessage&) {}
+namespace {
+constexpr double kSecond = 0.10471975512;
+
+// The window whose live step is drawing now. A message box opened inside the step runs a
+// nested loop in which the next tick can arrive; that tick must not invert the second hand
+// a second time while it is off the screen.
+const KurunWindow* liveStepOf = nullptr;
+} // namespace
+
+void KurunWindow::handleCmove(TMessage&) {
+    if (cmove->isChecked()) {
+        if (test != 0) {
+            cmove->setChecked(false);
+            return;
+        }
+        Hdc hdc(canvas());
+        if (byo) {
+            // Already running (its box was unchecked behind its back): take the old hand off.
+            byo->showROP2(hdc);
+            byo.reset();
+        }
+        tid = static_cast<int16_t>(timers().setTimer(1, 1000));
+        move = 1;
+        tnow = svc_.clock->timeOfDay();
+        ji = tnow.hour;
+        go = halfOfDay(ji);
+        fun = tnow.minute;
+        setHARI(hdc);
+        tfix = 1;
+        if (rendo != 0) {
+            mfix = 1;
+            now.hour = tnow.hour;
+            if (go2 != 0) go2 = halfOfDay(now.hour);
+            now.minute = tnow.minute;
+            showJI(hdc);
+            showFUN(hdc);
+            syncScrollBars();
+        }
+        byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), tnow.second * kSecond);
+        byo->showROP2(hdc);
+    } else {
+        // Nothing to stop unless the live clock runs: the timer may be the test's.
+        if (move == 0) return;
+        timers().killTimer(tid);
+        tid = 0;
+        move = 0;
+        mfix = 0;
+        tfix = 0;
+        if (byo) {
+            Hdc hdc(canvas());
+            byo->showROP2(hdc);
+        }
+        byo.reset();
+    }
+}
 
 void KurunWindow::WMTimer(TMessage&) {
     Hdc hdc(canvas());
+    if (move != 0 && byo && liveStepOf != this) {
+        const KurunWindow* outer = liveStepOf;
+        liveStepOf = this;
+        // The second hand comes off before the other hands move and goes on after them, so
+        // the pixels under it are restored exactly. It shows the second read now, so a late,
+        // merged or skipped tick makes it jump, never drift.
+        tnow = svc_.clock->timeOfDay();
+        byo->showROP2(hdc);
+        if (tnow.hour != ji || tnow.minute != fun) {
+            ji = tnow.hour;
+            go = halfOfDay(ji);
+            fun = tnow.minute;
+            setHARI(hdc);
+            if (rendo != 0) {
+                now.hour = tnow.hour;
+                if (go2 != 0) go2 = halfOfDay(now.hour);
+                now.minute = tnow.minute;
+                showJI(hdc);
+                showFUN(hdc);
+                syncScrollBars();
+            }
+        }
+        byo->rad = tnow.second * kSecond;
+        byo->showROP2(hdc);
+        liveStepOf = outer;
+    }
     if (test != 0) testTick(hdc);
 }

@@ -23,9 +23,12 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void finish();
-    bool pending_ = false;
+    bool pending_ = false; // an action happened and has not been notified yet
+    int actions_ = 0;      // actions seen, to tell which key press moved the bar
+    int heldKey_ = 0;      // the key whose release ends the current keyboard action
     int notifications_ = 0;
 };

@@ -1,0 +1,86 @@
+// Real input on the main window's controls: scroll-bar parts, the thumb, the client area.
+#pragma once
+#include "app/KurunWindow.h"
+
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <cmath>
+
+// The rectangle of one part of a vertical bar, as its style lays it out now.
+inline QRect barPart(ActionScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = Qt::Vertical;
+    opt.state &= ~QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+}
+
+inline QPoint barPoint(ActionScrollBar* bar, QStyle::SubControl part) {
+    return barPart(bar, part).center();
+}
+
+// One click on the up arrow (towards the largest value), the down arrow, or the shaft.
+inline void clickUp(ActionScrollBar* bar) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, barPoint(bar, QStyle::SC_ScrollBarSubLine));
+}
+inline void clickDown(ActionScrollBar* bar) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, barPoint(bar, QStyle::SC_ScrollBarAddLine));
+}
+inline void clickPageUp(ActionScrollBar* bar) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, barPoint(bar, QStyle::SC_ScrollBarSubPage));
+}
+
+// Takes the thumb and brings it to bar y-coordinate `y` in one drag (via `via` when given).
+inline void dragThumb(ActionScrollBar* bar, int y, std::optional<int> via = std::nullopt) {
+    const QPoint from = barPoint(bar, QStyle::SC_ScrollBarSlider);
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    if (via) QTest::mouseMove(bar, QPoint(from.x(), *via));
+    QTest::mouseMove(bar, QPoint(from.x(), y));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(from.x(), y));
+}
+
+inline void pressThumb(ActionScrollBar* bar) {
+    const QPoint at = barPoint(bar, QStyle::SC_ScrollBarSlider);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+}
+
+// Puts the hands or the digits at a time as another operation of the program would, drawn.
+inline void setHands(KurunWindow& w, int h, int m) {
+    w.ji = static_cast<int16_t>(h);
+    w.fun = static_cast<int16_t>(m);
+    w.go = h < 12 ? 1 : 2;
+    Hdc dc(w.canvas());
+    w.setHARI(dc);
+}
+inline void setDigits(KurunWindow& w, int h, int m) {
+    w.now.hour = static_cast<uint8_t>(h);
+    w.now.minute = static_cast<uint8_t>(m);
+    Hdc dc(w.canvas());
+    w.showJI(dc);
+    w.showFUN(dc);
+    w.syncScrollBars();
+}
+
+// "hh:mm" of each side, for short comparisons.
+inline QString handsOf(const KurunWindow& w) {
+    return QStringLiteral("%1:%2").arg(w.ji).arg(w.fun, 2, 10, QChar('0'));
+}
+inline QString digitsOf(const KurunWindow& w) {
+    return QStringLiteral("%1:%2").arg(w.now.hour).arg(w.now.minute, 2, 10, QChar('0'));
+}
+
+// The client point at minute `m` of the dial, `r` pixels from the centre.
+inline QPoint atMinute(double m, double r = 150) {
+    const double a = m * 0.10471975512;
+    return {static_cast<int>(std::lround(190 + r * std::sin(a))),
+            static_cast<int>(std::lround(190 - r * std::cos(a)))};
+}

@@ -1,0 +1,335 @@
+// Setting the hands with the mouse: the minute under the pointer, crossing 12, the plates, locks.
+#include "face/mouse.h"
+#include "tests/support/Gestures.h"
+#include "tests/support/World.h"
+
+#include <QTest>
+
+namespace {
+using Path = QList<QPoint>;
+
+void drag(KurunWindow& w, const Path& path) {
+    QTest::mousePress(w.client(), Qt::LeftButton, {}, path.front());
+    for (qsizetype i = 1; i < path.size(); ++i)
+        QTest::mouseMove(w.client(), path[i]);
+    QTest::mouseRelease(w.client(), Qt::LeftButton, {}, path.back());
+}
+
+Path minutes(std::initializer_list<double> ms) {
+    Path p;
+    for (double m : ms)
+        p << atMinute(m);
+    return p;
+}
+
+// The hands are drawn where the fields say.
+void checkHandAngles(const KurunWindow& w) {
+    QCOMPARE(w.cho->rad, w.fun * 0.10471975512);
+    QCOMPARE(w.tan->rad, (w.ji % 12) * 0.5235987756 + w.fun * 0.00872664626);
+    QCOMPARE(w.go, w.ji < 12 ? 1 : 2);
+}
+} // namespace
+
+class TestMouse : public QObject {
+    Q_OBJECT
+private slots:
+    void minuteAtPointer_data() {
+        // clang-format off
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("minute");
+        QTest::newRow("straight up") << QPoint(190, 10) << 0;
+        QTest::newRow("straight right") << QPoint(350, 190) << 15;
+        QTest::newRow("straight down") << QPoint(190, 350) << 30;
+        QTest::newRow("straight left") << QPoint(30, 190) << 45;
+        QTest::newRow("the centre") << QPoint(190, 190) << 0;
+        QTest::newRow("a pixel left of 12") << QPoint(189, 30) << 0;
+        QTest::newRow("7.4 rounds down") << atMinute(7.4, 1000) << 7;
+        QTest::newRow("7.6 rounds up") << atMinute(7.6, 1000) << 8;
+        QTest::newRow("59.4 stays 59") << atMinute(59.4, 1000) << 59;
+        QTest::newRow("59.6 is 0, never 60") << atMinute(59.6, 1000) << 0;
+        QTest::newRow("far outside, captured") << QPoint(-2000, 190) << 45;
+        // clang-format on
+    }
+    void minuteAtPointer() {
+        QFETCH(QPoint, at);
+        QTEST(::minuteAtPointer(at.x(), at.y()), "minute");
+    }
+
+    void hourSectorAt_data() {
+        // clang-format off
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("sector");
+        QTest::newRow("on the ray to 3") << QPoint(340, 190) << 2;
+        QTest::newRow("just below that ray") << QPoint(340, 191) << 3;
+        QTest::newRow("straight down") << QPoint(190, 340) << 5;
+        QTest::newRow("straight left") << QPoint(40, 190) << 8;
+        QTest::newRow("straight up") << QPoint(190, 40) << 0;
+        QTest::newRow("just left of 12") << QPoint(189, 40) << 11;
+        // clang-format on
+    }
+    void hourSectorAt() {
+        QFETCH(QPoint, at);
+        QTEST(::hourSectorAt(at.x(), at.y()), "sector");
+    }
+
+    void crossTwelve_data() {
+        // clang-format off
+        QTest::addColumn<int>("ji");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<bool>("flip");
+        QTest::newRow("11 past 12 clockwise") << 11 << 58 << 2 << 12 << true;
+        QTest::newRow("12 back past 12") << 12 << 2 << 58 << 11 << true;
+        QTest::newRow("23 to midnight") << 23 << 59 << 0 << 0 << true;
+        QTest::newRow("midnight back") << 0 << 0 << 59 << 23 << true;
+        QTest::newRow("5 forward") << 5 << 46 << 14 << 6 << false;
+        QTest::newRow("from 45 is no crossing") << 5 << 45 << 0 << 5 << false;
+        QTest::newRow("to 15 is no crossing") << 5 << 50 << 15 << 5 << false;
+        QTest::newRow("50 to 20 in one jump") << 10 << 50 << 20 << 10 << false;
+        QTest::newRow("from 15 back is no crossing") << 5 << 15 << 59 << 5 << false;
+        // clang-format on
+    }
+    void crossTwelve() {
+        QFETCH(int, ji);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const TwelveCrossing c = ::crossTwelve(ji, from, to);
+        QTEST(c.hour, "hour");
+        QTEST(c.flip, "flip");
+    }
+
+    void drags_data() {
+        // clang-format off
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("m");
+        QTest::addColumn<Path>("path");
+        QTest::addColumn<QString>("hands");
+        QTest::newRow("58 to 2 at 11") << 11 << 58 << minutes({58, 2}) << "12:02";
+        QTest::newRow("and back") << 11 << 58 << minutes({58, 2, 58}) << "11:58";
+        QTest::newRow("59 to 0 at 23") << 23 << 59 << minutes({59, 0}) << "0:00";
+        QTest::newRow("0 back to 59 at midnight") << 0 << 0 << minutes({0, 59}) << "23:59";
+        QTest::newRow("50 to 20 in one move") << 10 << 50 << minutes({50, 20}) << "10:20";
+        QTest::newRow("a press never carries") << 11 << 58 << minutes({2}) << "11:02";
+        QTest::newRow("two turns forward")
+            << 1 << 0 << minutes({0, 20, 40, 59, 10, 30, 50, 5}) << "3:05";
+        QTest::newRow("out of the window and back")
+            << 4 << 40 << Path{atMinute(40), atMinute(50, 2000), atMinute(5, 3000), {190, 389}}
+            << "5:30";
+        QTest::newRow("(290, 190), on to (190, 290)")
+            << 8 << 0 << Path{{290, 190}, {190, 290}} << "8:30";
+        // clang-format on
+    }
+    void drags() {
+        QFETCH(int, h);
+        QFETCH(int, m);
+        QFETCH(Path, path);
+        World w(h, m);
+        drag(*w.win, path);
+        QTEST(handsOf(*w.win), "hands");
+        checkHandAngles(*w.win);
+        QCOMPARE(w.win->bdown, 0);
+        // Free mode: the digits stay.
+        QCOMPARE(digitsOf(*w.win), QStringLiteral("%1:%2").arg(h).arg(m, 2, 10, QChar('0')));
+    }
+
+    void movesWithoutAPressDoNothing() {
+        World w(4, 40);
+        const QImage before = w.canvas();
+        QTest::mouseMove(w.win->client(), atMinute(10));
+        QTest::mouseRelease(w.win->client(), Qt::LeftButton, {}, atMinute(20));
+        QCOMPARE(handsOf(*w.win), QStringLiteral("4:40"));
+        QCOMPARE(differingPixels(w.canvas(), before), 0);
+    }
+
+    // Each left press with the linked mode forced on while the times differ, so that the
+    // follow-up shows itself: rendo1 copies the hands into the digits, rendo2 the other way.
+    void leftPress_data() {
+        // clang-format off
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("bdown");
+        QTest::addColumn<QString>("hands");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<bool>("drawn");
+        // Hands 10:08, digits 5:05.
+        QTest::newRow("(190, 10) on the dial") << QPoint(190, 10) << 1 << "10:00" << "10:00" << true;
+        QTest::newRow("(190, 9) is outside") << QPoint(190, 9) << 0 << "10:08" << "10:08" << true;
+        QTest::newRow("the minute already shown") << atMinute(8) << 1 << "10:08" << "5:05" << false;
+        QTest::newRow("hands' plate") << QPoint(30, 20) << 0 << "22:08" << "22:08" << true;
+        QTest::newRow("read-out's plate") << QPoint(420, 40) << 0 << "17:05" << "17:05" << true;
+        QTest::newRow("corner off the dial") << QPoint(375, 375) << 0 << "10:08" << "10:08" << true;
+        // clang-format on
+    }
+    void leftPress() {
+        QFETCH(QPoint, at);
+        World w(10, 8);
+        setDigits(*w.win, 5, 5);
+        w.win->rendo = 1;
+        const QImage before = w.canvas();
+        QTest::mousePress(w.win->client(), Qt::LeftButton, {}, at);
+        QTEST(static_cast<int>(w.win->bdown), "bdown");
+        QTEST(handsOf(*w.win), "hands");
+        QTEST(digitsOf(*w.win), "digits");
+        QCOMPARE(w.win->sji->position(), 24 - w.win->now.hour);
+        QCOMPARE(w.win->go, w.win->ji < 12 ? 1 : 2);
+        QFETCH(bool, drawn);
+        if (!drawn) QCOMPARE(differingPixels(w.canvas(), before), 0);
+        QTest::mouseRelease(w.win->client(), Qt::LeftButton, {}, at);
+        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void plates() {
+        World w(10, 8);
+        setDigits(*w.win, 5, 5);
+        const double minute = w.win->cho->rad, hour = w.win->tan->rad;
+        QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {63, 39});
+        QCOMPARE(handsOf(*w.win), QStringLiteral("22:08"));
+        QCOMPARE(w.win->go, 2);
+        QCOMPARE(w.win->cho->rad, minute); // twelve hours on, the hands lie the same way
+        QCOMPARE(w.win->tan->rad, hour);
+        QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {10, 10});
+        QCOMPARE(handsOf(*w.win), QStringLiteral("10:08"));
+        QCOMPARE(w.win->go, 1);
+
+        QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {453, 59});
+        QCOMPARE(digitsOf(*w.win), QStringLiteral("17:05"));
+        QCOMPARE(w.win->go2, 2);
+        QCOMPARE(w.win->sji->position(), 7);
+        QCOMPARE(w.win->sji->notifications(), 0);
+        QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {400, 30});
+        QCOMPARE(digitsOf(*w.win), QStringLiteral("5:05"));
+        QCOMPARE(w.win->go2, 1);
+        QCOMPARE(w.win->sji->position(), 19);
+        // Just outside both boxes: no plate.
+        QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {400, 29});
+        QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {64, 20});
+        QCOMPARE(digitsOf(*w.win), QStringLiteral("5:05"));
+        QCOMPARE(handsOf(*w.win), QStringLiteral("10:08"));
+    }
+
+    void readOutPlateIn24HourDisplay() {
+        World w(15, 8);
+        QTest::mouseClick(w.win->c24, Qt::LeftButton);
+        setHands(*w.win, 4, 20);
+        w.win->rendo = 1;
+        QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {420, 40});
+        QCOMPARE(digitsOf(*w.win), QStringLiteral("15:08"));
+        QCOMPARE(w.win->go2, 0);
+        QCOMPARE(handsOf(*w.win), QStringLiteral("15:08")); // rendo2 still ran
+        QCOMPARE(w.win->go, 2);
+    }
+
+    void locks_data() {
+        // clang-format off
+        QTest::addColumn<QString>("locks");
+        QTest::addColumn<QString>("hands");
+        QTest::addColumn<QString>("digits");
+        // Each case: a left drag on the dial to 30, a click on the hands' plate, a right click
+        // on sector 5, a click on the read-out's plate. Hands 10:08, digits 5:05 at first.
+        QTest::newRow("none") << "" << "17:30" << "17:05";
+        QTest::newRow("hands locked") << "t" << "10:08" << "17:05";
+        QTest::newRow("digits locked") << "m" << "17:30" << "5:05";
+        QTest::newRow("both locked") << "tm" << "10:08" << "5:05";
+        QTest::newRow("transfer lock is not the mouse's") << "b" << "17:30" << "17:05";
+        // clang-format on
+    }
+    void locks() {
+        QFETCH(QString, locks);
+        World w(10, 8);
+        setDigits(*w.win, 5, 5);
+        w.win->tfix = locks.contains('t');
+        w.win->mfix = locks.contains('m');
+        w.win->bfix = locks.contains('b');
+        w.win->test = 1; // the mouse does not look at the test
+        drag(*w.win, minutes({30}));
+        QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {30, 20});
+        QTest::mouseClick(w.win->client(), Qt::RightButton, {}, {190, 340});
+        QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {420, 40});
+        QTEST(handsOf(*w.win), "hands");
+        QTEST(digitsOf(*w.win), "digits");
+        QCOMPARE(w.win->bdown, 0);
+    }
+
+    void rightClick_data() {
+        // clang-format off
+        QTest::addColumn<int>("h");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("hour");
+        QTest::newRow("ray to 3") << 10 << QPoint(340, 190) << 2;
+        QTest::newRow("ray to 3, afternoon") << 22 << QPoint(340, 190) << 14;
+        QTest::newRow("just below the ray") << 10 << QPoint(340, 191) << 3;
+        QTest::newRow("down") << 10 << QPoint(190, 340) << 5;
+        QTest::newRow("left") << 10 << QPoint(40, 190) << 8;
+        QTest::newRow("up") << 10 << QPoint(190, 40) << 0;
+        QTest::newRow("up, afternoon") << 22 << QPoint(190, 40) << 12;
+        QTest::newRow("off the dial") << 10 << QPoint(190, 9) << 10;
+        QTest::newRow("the centre") << 10 << QPoint(190, 190) << 0;
+        // clang-format on
+    }
+    void rightClick() {
+        QFETCH(int, h);
+        QFETCH(QPoint, at);
+        World w(h, 20);
+        const int go = w.win->go;
+        QTest::mouseClick(w.win->client(), Qt::RightButton, {}, at);
+        QTEST(static_cast<int>(w.win->ji), "hour");
+        QCOMPARE(w.win->fun, 20);
+        QCOMPARE(w.win->go, go); // a right click keeps the half of the day
+        QCOMPARE(w.win->bdown, 0);
+        checkHandAngles(*w.win);
+    }
+
+    void sameHourRightClickDrawsNothing() {
+        World w(5, 20);
+        const QImage before = w.canvas();
+        QTest::mouseClick(w.win->client(), Qt::RightButton, {}, {190, 340});
+        QCOMPARE(differingPixels(w.canvas(), before), 0);
+    }
+
+    // Through the window system: the press grabs the pointer for the client area, so moves
+    // and the release far outside the window still reach the drag.
+    void dragLeavesTheWindow() {
+        World w(4, 40);
+        w.show();
+        QWindow* window = w.win->windowHandle();
+        const QPoint offset = w.win->client()->mapTo(w.win.get(), QPoint(0, 0));
+        QTest::mousePress(window, Qt::LeftButton, {}, offset + atMinute(40));
+        QCOMPARE(w.win->bdown, 1);
+        const auto expected = w.pictures->cursor(QStringLiteral("HAND"));
+        QCOMPARE(w.win->client()->cursor().shape(), expected ? expected->shape() : Qt::ArrowCursor);
+        QTest::mouseMove(window, offset + atMinute(50, 3000));
+        QTest::mouseMove(window, offset + atMinute(5, 3000));
+        QTest::mouseMove(window, offset + atMinute(15, 3000));
+        QCOMPARE(handsOf(*w.win), QStringLiteral("5:15"));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, offset + atMinute(15, 3000));
+        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(window, offset + atMinute(30));
+        QCOMPARE(handsOf(*w.win), QStringLiteral("5:15"));
+    }
+
+    void missingHandCursorKeepsTheArrow() {
+        World w(4, 40, 0, [](World& x) { x.pictures->missing << "HAND"; });
+        QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(10));
+        QCOMPARE(w.win->bdown, 1);
+        QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(w.win->client(), atMinute(20));
+        QTest::mouseRelease(w.win->client(), Qt::LeftButton, {}, atMinute(20));
+        QCOMPARE(handsOf(*w.win), QStringLiteral("4:20"));
+        QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void secondPressWithoutARelease() {
+        // A release that never came (the pointer grabbed away) must not lose the arrow.
+        World w(4, 40);
+        QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(10));
+        QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(20));
+        QTest::mouseRelease(w.win->client(), Qt::LeftButton, {}, atMinute(20));
+        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
+    }
+};
+
+QTEST_MAIN(TestMouse)
+#include "test_mouse.moc"
