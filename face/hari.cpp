@@ -13,8 +13,18 @@ QPoint hariTip(int16_t len, double rad) {
     return {x, y};
 }
 
+namespace {
+int liveHands = 0;
+}
+
 hari::hari(int16_t length, int16_t width, QRgb color, double r)
-    : len(length), wid(width), rad(r), pen{QColor(color), width, false} {}
+    : len(length), wid(width), rad(r), pen{QColor(color), width, false} {
+    ++liveHands;
+}
+
+hari::~hari() { --liveHands; }
+
+int hari::liveCount() { return liveHands; }
 
 void hari::show(Hdc& hdc) {
     const QPoint tip = hariTip(len, rad);

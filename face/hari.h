@@ -16,7 +16,11 @@ QPoint hariTip(int16_t len, double rad);
 class hari {
 public:
     hari(int16_t length, int16_t width, QRgb color, double r);
-    ~hari() = default;
+    ~hari();
+    hari(const hari&) = delete;
+    hari& operator=(const hari&) = delete;
+    // Hands alive in the process, to check that none leak.
+    static int liveCount();
 
     void show(Hdc& hdc);     // in the surface's current raster mode
     void hide(Hdc& hdc);     // over-draws in white

@@ -41,9 +41,20 @@ QFont defaultFont() {
     return f;
 }
 
-Hdc::Hdc(Canvas& canvas) : canvas_(canvas), painter_(canvas.acquire()), font_(defaultFont()) {}
+namespace {
+int liveSurfaces = 0;
+}
 
-Hdc::~Hdc() { canvas_.release(); }
+Hdc::Hdc(Canvas& canvas) : canvas_(canvas), painter_(canvas.acquire()), font_(defaultFont()) {
+    ++liveSurfaces;
+}
+
+Hdc::~Hdc() {
+    canvas_.release();
+    --liveSurfaces;
+}
+
+int Hdc::liveCount() { return liveSurfaces; }
 
 Pen Hdc::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
 Brush Hdc::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }

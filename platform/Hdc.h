@@ -94,6 +94,8 @@ public:
     void bitBlt(int x, int y, const QImage& picture);
 
     Canvas& canvas() { return canvas_; }
+    // Drawing surfaces open in the process, to check that none leak.
+    static int liveCount();
 
 private:
     QPainter& p();
