@@ -40,6 +40,9 @@ int16_t Application::Run() {
         MainWindow->show();
     const int code = QApplication::exec();
     Status = static_cast<int16_t>(code);
+    // The window is gone before Run returns, also when the loop was ended some other way or
+    // its deferred deletion had not come round yet.
+    delete MainWindow.data();
     return Status;
 }
 
