@@ -354,6 +354,22 @@ private slots:
         QVERIFY(windowGone(seen));
     }
 
+    // Another window of the program (the help) does not keep the run going.
+    void runEndsWithTheMainWindow() {
+        World w;
+        QWidget other;
+        QTimer watchdog; // only ends a run that would otherwise never end
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(77); });
+        const int16_t code = runProgram(w, 3, [&](KurunWindow& win) {
+            other.show();
+            watchdog.start(20000);
+            win.performCommand(1000);
+        });
+        QCOMPARE(code, int16_t(0));
+        QVERIFY(other.isVisible());
+    }
+
     // Pictures of the idle window, for a look by eye.
     void renders_data() {
         QTest::addColumn<int>("h");
