@@ -283,6 +283,9 @@ private slots:
             c->setFocus();
             focused = idOf(QApplication::focusWidget());
             QTest::keyClick(c, Qt::Key_F1);
+            // Only F1 alone is the accelerator.
+            QTest::keyClick(c, Qt::Key_F1, Qt::ShiftModifier);
+            QTest::keyClick(c, Qt::Key_F1, Qt::ControlModifier);
             calls = w.help->calls.size();
         });
         QCOMPARE(code, int16_t(0));
