@@ -15,9 +15,5 @@ void KurunWindow::CMHelpOnHelp(TMessage&) {
     svc_.help->help(this, QStringLiteral("NOBARIK.HLP"), HELP_HELPONHELP, 0);
 }
 void KurunWindow::CMAbout(TMessage&) {}
-void KurunWindow::handleBhelp(TMessage&) {
-    performCommand(996);
-}
-void KurunWindow::handleBend(TMessage&) {
-    performCommand(1000);
-}
+void KurunWindow::handleBhelp(TMessage&) { performCommand(996); }
+void KurunWindow::handleBend(TMessage&) { performCommand(1000); }
