@@ -18,10 +18,11 @@ void Kurun::translateAccelerator(int command) {
 }
 
 int16_t WinMain(uint16_t hInstance, uint16_t hPrevInstance, const QString& lpCmdLine,
-                int16_t /*nCmdShow*/) {
+                int16_t /*nCmdShow*/, Services services) {
     int16_t status;
     {
-        Kurun hcKurun(QStringLiteral("Kurun"), hInstance, hPrevInstance, lpCmdLine, 3);
+        Kurun hcKurun(QStringLiteral("Kurun"), hInstance, hPrevInstance, lpCmdLine, 3,
+                      std::move(services));
         hcKurun.Run();
         status = hcKurun.Status;
     }

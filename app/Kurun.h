@@ -19,6 +19,7 @@ private:
 };
 
 // The entry: builds the application object with the show state for a maximized window, runs
-// it and returns its status. The requested show state is never read.
+// it and returns its status. The requested show state is never read. `services` are the
+// computer's own unless a test hands in others.
 int16_t WinMain(uint16_t hInstance, uint16_t hPrevInstance, const QString& lpCmdLine,
-                int16_t nCmdShow);
+                int16_t nCmdShow, Services services = {});

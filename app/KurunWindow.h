@@ -19,7 +19,6 @@
 #include <map>
 #include <memory>
 
-class QShortcut;
 class TemplateDialog;
 
 struct Rect16 {
@@ -179,7 +178,6 @@ private:
     Services svc_;
     ClientArea* client_ = nullptr;
     WindowTimers* timers_ = nullptr;
-    QShortcut* f1_ = nullptr;
     using Handler = void (KurunWindow::*)(TMessage&);
     std::map<int, Handler> controlTable_;
     std::map<int, Handler> commandTable_;

@@ -1,36 +1,69 @@
 // Building the main window: class, menu, controls, starting state, dispatch table.
 #include "app/KurunWindow.h"
+#include "app/layout.h"
 #include "face/placement.h"
 #include "platform/TemplateDialog.h"
 #include "settings/settingsfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMenuBar>
-#include <QShortcut>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 namespace {
 
-template <typename W>
-W* place(W* w, int x, int y, int width, int height) {
+// Each control carries its control id, as the platform's child windows did.
+template <typename W> W* place(W* w, int id, int x, int y, int width, int height) {
+    w->setProperty("controlId", id);
     w->setGeometry(x, y, width, height);
     w->setFocusPolicy(Qt::StrongFocus); // every control is a tab stop
     return w;
 }
 
-QPushButton* pushButton(QWidget* parent, const QString& caption, int x, int y, int w, int h) {
-    auto* b = place(new QPushButton(caption, parent), x, y, w, h);
+QPushButton* pushButton(QWidget* parent, int id, const QString& caption, int x, int y, int w,
+                        int h) {
+    auto* b = place(new QPushButton(caption, parent), id, x, y, w, h);
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
 }
 
-QCheckBox* checkBox(QWidget* parent, const QString& caption, int x, int y, int w, int h) {
-    return place(new QCheckBox(caption, parent), x, y, w, h);
+// The boxes' widths leave 16 to 20 pixels beside the caption for the mark, as the old
+// platform's small check mark did; the toolkit's own mark and gap are wider.
+class CheckBoxStyle : public QProxyStyle {
+public:
+    CheckBoxStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+            return 13;
+        case PM_CheckBoxLabelSpacing:
+            return 3;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+QCheckBox* checkBox(QWidget* parent, QStyle* style, int id, const QString& caption, int x, int y,
+                    int w, int h) {
+    auto* c = place(new QCheckBox(caption, parent), id, x, y, w, h);
+    c->setStyle(style);
+    return c;
 }
 
 } // namespace
+
+MeasuredWidths measuredCheckBoxWidths(const QFont& font) {
+    const QFontMetrics fm(font);
+    return {fm.horizontalAdvance(QStringLiteral("24時せい")) + 20,
+            fm.horizontalAdvance(QStringLiteral("じどう")) + 16};
+}
 
 KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::move(services)) {
     svc_.fillDefaults();
@@ -52,31 +85,29 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     buildMenu();
 
     // 4. scroll bars
-    sji = place(new ActionScrollBar(client_), 510, 10, 15, 60);
-    sfun = place(new ActionScrollBar(client_), 595, 10, 15, 60);
+    sji = place(new ActionScrollBar(client_), 101, 510, 10, 15, 60);
+    sfun = place(new ActionScrollBar(client_), 102, 595, 10, 15, 60);
 
     // 5. the two measured check boxes follow the caption's width in the default font
-    {
-        const QFontMetrics fm(defaultFont());
-        const int w24 = fm.horizontalAdvance(QStringLiteral("24時せい"));
-        const int wjido = fm.horizontalAdvance(QStringLiteral("じどう"));
-        c24 = checkBox(client_, QStringLiteral("24時せい"), 400, 80, w24 + 20, 25);
-        cmove = checkBox(client_, QStringLiteral("じどう"), 515, 80, wjido + 16, 25);
-        crendo = checkBox(client_, QStringLiteral("れんどう"), 475, 105, 80, 25);
-    }
-    move = 0;  // 6
+    const MeasuredWidths widths = measuredCheckBoxWidths(defaultFont());
+    auto* boxStyle = new CheckBoxStyle;
+    boxStyle->setParent(this);
+    c24 = checkBox(client_, boxStyle, 103, QStringLiteral("24時せい"), 400, 80, widths.c24, 25);
+    cmove = checkBox(client_, boxStyle, 104, QStringLiteral("じどう"), 515, 80, widths.cmove, 25);
+    crendo = checkBox(client_, boxStyle, 105, QStringLiteral("れんどう"), 475, 105, 80, 25);
+    move = 0; // 6
     rendo = 0;
-    bmoji = pushButton(client_, QStringLiteral("←"), 475, 135, 37, 25); // 7
-    bkurun = pushButton(client_, QStringLiteral("→"), 518, 135, 37, 25);
-    ckurun = checkBox(client_, QStringLiteral("は　り"), 400, 165, 65, 25);
-    bnow = pushButton(client_, QStringLiteral("←今→"), 475, 165, 80, 25);
-    cmoji = checkBox(client_, QStringLiteral("すうじ"), 570, 165, 65, 25);
+    bmoji = pushButton(client_, 107, QStringLiteral("←"), 475, 135, 37, 25); // 7
+    bkurun = pushButton(client_, 106, QStringLiteral("→"), 518, 135, 37, 25);
+    ckurun = checkBox(client_, boxStyle, 108, QStringLiteral("は　り"), 400, 165, 65, 25);
+    bnow = pushButton(client_, 109, QStringLiteral("←今→"), 475, 165, 80, 25);
+    cmoji = checkBox(client_, boxStyle, 110, QStringLiteral("すうじ"), 570, 165, 65, 25);
     answer = 0; // 8
     test = 0;
-    bques = pushButton(client_, QStringLiteral("ﾃｽﾄ"), 400, 200, 40, 25); // 9
-    bans = pushButton(client_, QStringLiteral("やめ"), 400, 345, 40, 25);
-    bhelp = pushButton(client_, QStringLiteral("せつめい"), 500, 345, 80, 25);
-    bend = pushButton(client_, QStringLiteral("終り"), 590, 345, 40, 25);
+    bques = pushButton(client_, 111, QStringLiteral("ﾃｽﾄ"), 400, 200, 40, 25); // 9
+    bans = pushButton(client_, 112, QStringLiteral("やめ"), 400, 345, 40, 25);
+    bhelp = pushButton(client_, 996, QStringLiteral("せつめい"), 500, 345, 80, 25);
+    bend = pushButton(client_, 113, QStringLiteral("終り"), 590, 345, 40, 25);
     // 10. keyboard navigation: Qt moves the focus in creation order with Tab and Shift+Tab.
     bdown = 0; // 11
 
@@ -85,10 +116,10 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     sjist = ji == 23 ? 1 : ji == 0 ? 2 : 0;
     fun = now.minute; // 14
     sfunst = fun == 59 ? 1 : fun == 0 ? 2 : 0;
-    go = go2 = now.hour >= 12 ? 2 : 1; // 15
+    go = go2 = now.hour >= 12 ? 2 : 1;                                       // 15
     cho = std::make_unique<hari>(160, 4, qRgb(0, 0, 255), minuteAngle(fun)); // 16
     tan = std::make_unique<hari>(120, 8, qRgb(255, 0, 0), hourAngle(ji, fun));
-    bfix = mfix = tfix = 0; // 17
+    bfix = mfix = tfix = 0;                                    // 17
     tb = readSettingsFile(settingsFilePath(svc_.settingsDir)); // 18
     tb.touroku = 0;
     qrect = {400, 235, 630, 300}; // 19
@@ -143,12 +174,17 @@ void KurunWindow::SetupWindow() {
     cmoji->setChecked(true);
 }
 
-QString KurunWindow::GetWindowClass() const { return GetClassName(); }
+QString KurunWindow::GetWindowClass() const {
+    return GetClassName();
+}
 
-QString KurunWindow::GetClassName() const { return QStringLiteral("Kurun"); }
+QString KurunWindow::GetClassName() const {
+    return QStringLiteral("Kurun");
+}
 
 void KurunWindow::buildMenu() {
     // "Kurun_MENU": the teacher's menu first, help at the far end of the bar.
+    menuBar()->setObjectName(QStringLiteral("Kurun_MENU"));
     QMenu* teacher = menuBar()->addMenu(QStringLiteral("先生用(&T)"));
     auto add = [this](QMenu* m, const QString& text, int id) {
         QAction* a = m->addAction(text);
@@ -172,12 +208,12 @@ void KurunWindow::buildMenu() {
 
 void KurunWindow::bindDispatch() {
     controlTable_ = {
-        {101, &KurunWindow::handleSji},    {102, &KurunWindow::handleSfun},
-        {103, &KurunWindow::handleC24},    {105, &KurunWindow::handleCrendo},
-        {104, &KurunWindow::handleCmove},  {106, &KurunWindow::handleBkurun},
-        {107, &KurunWindow::handleBmoji},  {109, &KurunWindow::handleBnow},
-        {111, &KurunWindow::handleBques},  {112, &KurunWindow::handleBans},
-        {996, &KurunWindow::handleBhelp},  {113, &KurunWindow::handleBend},
+        {101, &KurunWindow::handleSji},   {102, &KurunWindow::handleSfun},
+        {103, &KurunWindow::handleC24},   {105, &KurunWindow::handleCrendo},
+        {104, &KurunWindow::handleCmove}, {106, &KurunWindow::handleBkurun},
+        {107, &KurunWindow::handleBmoji}, {109, &KurunWindow::handleBnow},
+        {111, &KurunWindow::handleBques}, {112, &KurunWindow::handleBans},
+        {996, &KurunWindow::handleBhelp}, {113, &KurunWindow::handleBend},
     };
     commandTable_ = {
         {1001, &KurunWindow::CMSettei}, {1000, &KurunWindow::CMQuit},
@@ -187,15 +223,13 @@ void KurunWindow::bindDispatch() {
     connect(sji, &ActionScrollBar::scrolled, this, [this] { dispatchControl(101); });
     connect(sfun, &ActionScrollBar::scrolled, this, [this] { dispatchControl(102); });
     const std::pair<QAbstractButton*, int> clicks[] = {
-        {c24, 103},    {cmove, 104}, {crendo, 105}, {bkurun, 106}, {bmoji, 107}, {bnow, 109},
-        {bques, 111},  {bans, 112},  {bhelp, 996},  {bend, 113}};
+        {c24, 103},  {cmove, 104}, {crendo, 105}, {bkurun, 106}, {bmoji, 107},
+        {bnow, 109}, {bques, 111}, {bans, 112},   {bhelp, 996},  {bend, 113}};
     for (auto [button, id] : clicks) {
         const int control = id;
-        connect(button, &QAbstractButton::clicked, this, [this, control] { dispatchControl(control); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, control] { dispatchControl(control); });
     }
-    // The accelerator F1 for the window when it runs without the application object (tests).
-    f1_ = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WindowShortcut);
-    connect(f1_, &QShortcut::activated, this, [this] { performCommand(996); });
 }
 
 void KurunWindow::dispatchControl(int id) {

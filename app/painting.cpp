@@ -16,8 +16,8 @@ void KurunWindow::Paint(Hdc& hdc) {
     hdc.rectangle(390, 79, 640, 380); // panel behind the controls and the question area
     const Pen oldPen = hdc.selectPen(Pen{QColor(255, 255, 0), 3});
     const Brush oldBrush = hdc.selectBrush(Brush{QColor(0, 127, 0)});
-    hdc.roundRect(5, 5, 376, 376, 5, 5);   // frame round the face
-    hdc.roundRect(391, 5, 635, 75, 5, 5);  // frame round the read-out
+    hdc.roundRect(5, 5, 376, 376, 5, 5);  // frame round the face
+    hdc.roundRect(391, 5, 635, 75, 5, 5); // frame round the read-out
     hdc.selectPen(oldPen);
     hdc.selectBrush(oldBrush);
     showBAN(hdc);

@@ -38,12 +38,21 @@ int16_t Application::Run() {
         QObject::connect(sc, &QShortcut::activated, MainWindow,
                          [this, command] { translateAccelerator(command); });
     }
+    // The loop ends with the main window, even while other windows (the help) are open; exit
+    // rather than quit, which would first try to close those windows and give up if one
+    // refused.
+    const QMetaObject::Connection quitWithWindow =
+        QObject::connect(MainWindow, &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
     if (nCmdShow == 3)
         MainWindow->showMaximized();
     else
         MainWindow->show();
     const int code = QApplication::exec();
+    QObject::disconnect(quitWithWindow);
     Status = static_cast<int16_t>(code);
+    // The window is gone before Run returns, also when the loop was ended some other way or
+    // its deferred deletion had not come round yet.
+    delete MainWindow.data();
     return Status;
 }
 

@@ -1,13 +1,59 @@
 // The question panel: text, progress marks and time bar.
 #include "app/KurunWindow.h"
 
+#include <algorithm>
+
+namespace {
+constexpr int kBarLeft = 445, kBarTop = 220, kBarRight = 635, kBarBottom = 225;
+constexpr int kBarWidth = kBarRight - kBarLeft;
+
+void markCircle(Hdc& hdc, int i) {
+    hdc.ellipse(445 + 19 * i, 200, 461 + 19 * i, 216);
+}
+} // namespace
+
 void KurunWindow::showQUES(Hdc& hdc) {
-    hdc.rectangle(395, 230, 635, 340);
-    for (int i = 0; i < 10; ++i)
-        hdc.ellipse(445 + 19 * i, 200, 461 + 19 * i, 216);
+    hdc.rectangle(395, 230, 635, 340); // wipes the previous text
+    if (test == 0) {
+        for (int i = 0; i < 10; ++i)
+            markCircle(hdc, i);
+    } else {
+        hdc.setTextColor(QColor(0, 0, 0));
+        hdc.drawTextWrapped(qrect.left, qrect.top, qrect.right, qrect.bottom, qtxt);
+        if (answer == 1) {
+            // qno is a valid index whenever a question has been judged; anything else reads as
+            // not correct rather than outside the marks.
+            const bool correct = qno >= 0 && qno < 10 && ques[qno] == 2;
+            hdc.setTextColor(correct ? QColor(0, 0, 255) : QColor(255, 0, 0));
+            hdc.drawTextWrapped(arect.left, arect.top, arect.right, arect.bottom, atxt);
+        }
+        hdc.setTextColor(QColor(0, 0, 0));
+        const Brush red{QColor(255, 0, 0)};
+        const Brush cyan{QColor(0, 255, 255)};
+        const Brush black{QColor(0, 0, 0)};
+        for (int i = 0; i < 10; ++i) {
+            const Brush& b = ques[i] == 1 ? red : ques[i] == 2 ? cyan : black;
+            const Brush old = hdc.selectBrush(b);
+            markCircle(hdc, i);
+            hdc.selectBrush(old);
+        }
+    }
     showQTIMER(hdc);
 }
 
 void KurunWindow::showQTIMER(Hdc& hdc) {
-    hdc.rectangle(445, 220, 635, 225);
+    if (test == 0 || qmax <= 0) {
+        hdc.rectangle(kBarLeft, kBarTop, kBarRight, kBarBottom);
+        return;
+    }
+    Brush old = hdc.selectBrush(Brush{QColor(0, 255, 0)});
+    hdc.rectangle(kBarLeft, kBarTop, kBarRight, kBarBottom);
+    hdc.selectBrush(old);
+    if (qtime > 0) {
+        // Past the limit the bar stays whole black rather than running out of its place.
+        const int used = std::min(qtime * kBarWidth / qmax, kBarWidth);
+        old = hdc.selectBrush(Brush{QColor(0, 0, 0)});
+        hdc.rectangle(kBarRight - used, kBarTop, kBarRight, kBarBottom);
+        hdc.selectBrush(old);
+    }
 }

@@ -37,6 +37,76 @@ private slots:
         QCOMPARE(w.win->go, go);
         QCOMPARE(w.win->go2, go);
         QCOMPARE(w.win->windowTitle(), QStringLiteral("ポポラン"));
+        QCOMPARE(int(w.win->now.hour), h);
+        QCOMPARE(int(w.win->now.minute), m);
+    }
+
+    // The read-out at start: its morning or afternoon picture, and the hour in 12-hour form.
+    void readOutAtStart_data() {
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("m");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::newRow("0:00") << 0 << 0 << QStringList{"GO1", "NUM_0", "NUM_0"};
+        QTest::newRow("11:59") << 11 << 59
+                               << QStringList{"GO1", "NUM_1", "NUM_1", "NUM_5", "NUM_9"};
+        QTest::newRow("12:00") << 12 << 0 << QStringList{"GO2", "NUM_0", "NUM_0"};
+        QTest::newRow("23:59") << 23 << 59
+                               << QStringList{"GO2", "NUM_1", "NUM_1", "NUM_5", "NUM_9"};
+    }
+    void readOutAtStart() {
+        QFETCH(int, h);
+        QFETCH(int, m);
+        QFETCH(QStringList, pictures);
+        World w(h, m);
+        w.pictures->loaded.clear();
+        {
+            Hdc dc(w.win->canvas());
+            w.win->showJI(dc);
+            w.win->showFUN(dc);
+        }
+        QCOMPARE(w.pictures->loaded, pictures);
+        QCOMPARE(int(w.win->go2), h >= 12 ? 2 : 1);
+    }
+
+    // Free mode after start: nothing runs, nothing is locked, the boxes show it.
+    void startsFree() {
+        World w(15, 42);
+        KurunWindow& k = *w.win;
+        for (int16_t flag :
+             {k.move, k.rendo, k.test, k.answer, k.tfix, k.mfix, k.bfix, k.bdown, k.tid})
+            QCOMPARE(flag, int16_t(0));
+        QVERIFY(!k.byo);
+        QCOMPARE(k.timers().runningCount(), 0);
+        QVERIFY(!k.c24->isChecked());
+        QVERIFY(!k.cmove->isChecked());
+        QVERIFY(!k.crendo->isChecked());
+        QVERIFY(k.ckurun->isChecked());
+        QVERIFY(k.cmoji->isChecked());
+        QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
+        QCOMPARE(k.tb.touroku, uint16_t(0));
+        QCOMPARE(k.qrect.left, int16_t(400));
+        QCOMPARE(k.qrect.top, int16_t(235));
+        QCOMPARE(k.qrect.right, int16_t(630));
+        QCOMPARE(k.qrect.bottom, int16_t(300));
+        QCOMPARE(k.arect.left, int16_t(400));
+        QCOMPARE(k.arect.top, int16_t(300));
+        QCOMPARE(k.arect.right, int16_t(630));
+        QCOMPARE(k.arect.bottom, int16_t(335));
+        // The hands: blue minute hand 160 long and 4 wide, red hour hand 120 long and 8 wide.
+        QCOMPARE(k.cho->len, int16_t(160));
+        QCOMPARE(k.cho->wid, int16_t(4));
+        QCOMPARE(k.cho->pen.color, QColor(0, 0, 255));
+        QCOMPARE(k.tan->len, int16_t(120));
+        QCOMPARE(k.tan->wid, int16_t(8));
+        QCOMPARE(k.tan->pen.color, QColor(255, 0, 0));
+        QCOMPARE(k.cho->rad, 42 * 0.10471975512);
+        QCOMPARE(k.tan->rad, 3 * 0.5235987756 + 42 * 0.00872664626);
+    }
+
+    // The random generator is seeded from the calendar time.
+    void randomSeededFromTheCalendar() {
+        World w(10, 8, 0, [](World& before) { before.clock->calendar = 1234567; });
+        QCOMPARE(w.win->services().random->state(), uint32_t(1234567));
     }
 };
 
