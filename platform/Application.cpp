@@ -14,6 +14,17 @@ std::vector<Accelerator> loadAccelerators(const QString& name) {
     return {};
 }
 
+void installAccelerators(QWidget* window, const std::vector<Accelerator>& table,
+                         const std::function<void(int)>& deliver) {
+    // Window-wide: the key works whichever of the window's controls has the focus.
+    for (const Accelerator& a : table) {
+        auto* sc = new QShortcut(a.key, window, nullptr, nullptr, Qt::WindowShortcut);
+        const int command = a.command;
+        QObject::connect(sc, &QShortcut::activated, window,
+                         [deliver, command] { deliver(command); });
+    }
+}
+
 Application::Application(const QString& name, uint16_t inst, uint16_t prev, const QString& cmd,
                          int16_t show)
     : Name(name), hInstance(inst), hPrevInstance(prev), lpCmdLine(cmd), nCmdShow(show) {}
@@ -28,16 +39,8 @@ int16_t Application::Run() {
         return Status;
     }
     MainWindow->setAttribute(Qt::WA_DeleteOnClose);
-    for (const Accelerator& a : HAccTable) {
-        // A window's own stand-in for the same key would make the key ambiguous, and Qt
-        // then runs neither: the application's table takes over.
-        for (QShortcut* own : MainWindow->findChildren<QShortcut*>())
-            if (own->key() == a.key) own->setEnabled(false);
-        auto* sc = new QShortcut(a.key, MainWindow, nullptr, nullptr, Qt::WindowShortcut);
-        const int command = a.command;
-        QObject::connect(sc, &QShortcut::activated, MainWindow,
-                         [this, command] { translateAccelerator(command); });
-    }
+    installAccelerators(MainWindow, HAccTable,
+                        [this](int command) { translateAccelerator(command); });
     // The loop ends with the main window, even while other windows (the help) are open; exit
     // rather than quit, which would first try to close those windows and give up if one
     // refused.

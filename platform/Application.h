@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct Accelerator {
 
 // Accelerator tables of the program's resources, by name; empty when there is none.
 std::vector<Accelerator> loadAccelerators(const QString& name);
+// Translates the table's keys for `window` into commands handed to `deliver`.
+void installAccelerators(QWidget* window, const std::vector<Accelerator>& table,
+                         const std::function<void(int)>& deliver);
 
 class Application {
 public:

@@ -192,6 +192,8 @@ private slots:
     void f1OpensTheContentsFromAnyControl() {
         QFETCH(QString, control);
         World w;
+        installAccelerators(w.win.get(), loadAccelerators(QStringLiteral("ACCTABLE")),
+                            [&w](int command) { w.win->performCommand(command); });
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
         KurunWindow& win = *w.win;
@@ -208,8 +210,7 @@ private slots:
     }
 
     void f1WorksUnderTheApplicationObject() {
-        // The application's accelerator table and the window both know F1: one press must
-        // still give exactly one help request.
+        // Through the real application object, one press gives exactly one help request.
         World w;
         Kurun app(QStringLiteral("Kurun"), 0, 0, QString(), 3, w.services());
         bool checked = false;
