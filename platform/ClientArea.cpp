@@ -49,16 +49,25 @@ void ClientArea::resizeEvent(QResizeEvent* e) {
 
 void ClientArea::mousePressEvent(QMouseEvent* e) {
     TMessage m = messageAt(e);
+    if (e->button() == Qt::LeftButton) leftHeld_ = true;
     if (e->button() == Qt::LeftButton && onLButtonDown) onLButtonDown(m);
     if (e->button() == Qt::RightButton && onRButtonDown) onRButtonDown(m);
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
     TMessage m = messageAt(e);
+    if (e->button() == Qt::LeftButton) leftHeld_ = false;
     if (e->button() == Qt::LeftButton && onLButtonUp) onLButtonUp(m);
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* e) {
     TMessage m = messageAt(e);
+    // A modal box opened inside the press handler takes the mouse, and the release goes to
+    // the box: the first move without the button ends the press here, so a drag never
+    // outlives the button.
+    if (leftHeld_ && !(e->buttons() & Qt::LeftButton)) {
+        leftHeld_ = false;
+        if (onLButtonUp) onLButtonUp(m);
+    }
     if (onMouseMove) onMouseMove(m);
 }

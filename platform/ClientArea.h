@@ -33,4 +33,5 @@ protected:
 private:
     Canvas canvas_;
     bool renewPending_ = false;
+    bool leftHeld_ = false; // a left press seen here and its release not yet
 };

@@ -3,6 +3,8 @@
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -131,6 +133,22 @@ private slots:
         QCOMPARE(w.win->bdown, 0);
         // Free mode: the digits stay.
         QCOMPARE(digitsOf(*w.win), QStringLiteral("%1:%2").arg(h).arg(m, 2, 10, QChar('0')));
+    }
+
+    void aReleaseLostToABoxEndsTheDragAtTheNextMove() {
+        // The press handler shows a box (the drag cursor's picture is missing here, and the
+        // hands' plate picture too); the box takes the release. The hand must not follow the
+        // pointer afterwards.
+        World w(3, 0, 0, [](World& world) { world.pictures->missing << "GO1"; });
+        w.show();
+        QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(10));
+        QCOMPARE(w.win->bdown, int16_t(1));
+        QCOMPARE(w.win->fun, int16_t(10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(atMinute(20)), QPointF(atMinute(20)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.win->client(), &move);
+        QCOMPARE(w.win->bdown, int16_t(0));
+        QCOMPARE(w.win->fun, int16_t(10));
     }
 
     void movesWithoutAPressDoNothing() {
