@@ -1,6 +1,7 @@
 // The settings dialog and the teacher's settings command.
 #include "settings/SetDLG.h"
 #include "settings/settingsfile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/World.h"
 
 #include <QCheckBox>
@@ -105,27 +106,6 @@ std::function<void(TemplateDialog&)> chooseExample(bool save) {
     };
 }
 
-// Lets files of this process grow to `bytes` only while it lives; root cannot escape it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        struct rlimit small = old_;
-        small.rlim_cur = bytes;
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
-        ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    struct rlimit old_ {};
-    void (*oldHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 } // namespace
 
