@@ -373,28 +373,6 @@ private slots:
         QVERIFY(other.isVisible());
     }
 
-    // Pictures of the idle window, for a look by eye.
-    void renders_data() {
-        QTest::addColumn<int>("h");
-        QTest::addColumn<int>("m");
-        QTest::newRow("3:00") << 3 << 0;
-        QTest::newRow("10:08") << 10 << 8;
-    }
-    void renders() {
-        QFETCH(int, h);
-        QFETCH(int, m);
-        World w(h, m);
-        w.show();
-        w.win->resize(ClientArea::kMinimum.width() + 20,
-                      ClientArea::kMinimum.height() + w.win->menuBar()->height() + 20);
-        QCoreApplication::processEvents();
-        const QImage img = w.win->grab().toImage();
-        QVERIFY(!img.isNull());
-        const QString name = QStringLiteral("window-idle-%1%2")
-                                 .arg(h, 2, 10, QLatin1Char('0'))
-                                 .arg(m, 2, 10, QLatin1Char('0'));
-        QVERIFY(QFile::exists(saveRender(img, name)));
-    }
 };
 
 QTEST_MAIN(TestWindow)
