@@ -165,6 +165,11 @@ public:
     void repaintAll();
     // Sets the two thumbs from the digital time.
     void syncScrollBars();
+    // Puts the hands at `t` (with the face's half of the day) and moves them on screen.
+    void setHandsTo(Hdc& hdc, const dostime_t& t);
+    // Puts the digital read-out at `t`, keeping a 24-hour display, and redraws it and the
+    // thumbs.
+    void setDigitsTo(Hdc& hdc, const dostime_t& t);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

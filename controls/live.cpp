@@ -26,19 +26,11 @@ void KurunWindow::handleCmove(TMessage&) {
         tid = static_cast<int16_t>(timers().setTimer(1, 1000));
         move = 1;
         tnow = svc_.clock->timeOfDay();
-        ji = tnow.hour;
-        go = halfOfDay(ji);
-        fun = tnow.minute;
-        setHARI(hdc);
+        setHandsTo(hdc, tnow);
         tfix = 1;
         if (rendo != 0) {
             mfix = 1;
-            now.hour = tnow.hour;
-            if (go2 != 0) go2 = halfOfDay(now.hour);
-            now.minute = tnow.minute;
-            showJI(hdc);
-            showFUN(hdc);
-            syncScrollBars();
+            setDigitsTo(hdc, tnow);
         }
         byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), tnow.second * kSecond);
         byo->showROP2(hdc);
@@ -69,18 +61,8 @@ void KurunWindow::WMTimer(TMessage&) {
         tnow = svc_.clock->timeOfDay();
         byo->showROP2(hdc);
         if (tnow.hour != ji || tnow.minute != fun) {
-            ji = tnow.hour;
-            go = halfOfDay(ji);
-            fun = tnow.minute;
-            setHARI(hdc);
-            if (rendo != 0) {
-                now.hour = tnow.hour;
-                if (go2 != 0) go2 = halfOfDay(now.hour);
-                now.minute = tnow.minute;
-                showJI(hdc);
-                showFUN(hdc);
-                syncScrollBars();
-            }
+            setHandsTo(hdc, tnow);
+            if (rendo != 0) setDigitsTo(hdc, tnow);
         }
         byo->rad = tnow.second * kSecond;
         byo->showROP2(hdc);

@@ -34,20 +34,24 @@ void KurunWindow::handleBnow(TMessage&) {
         toi[qno].qm = tnow.minute;
     }
     Hdc hdc(canvas());
-    if (bt == 1 && tfix == 0) {
-        ji = tnow.hour;
-        go = halfOfDay(ji);
-        fun = tnow.minute;
-        setHARI(hdc);
-    }
-    if (bm == 1 && mfix == 0) {
-        now.hour = tnow.hour;
-        if (go2 != 0) go2 = halfOfDay(now.hour);
-        now.minute = tnow.minute;
-        showJI(hdc);
-        showFUN(hdc);
-        syncScrollBars();
-    }
+    if (bt == 1 && tfix == 0) setHandsTo(hdc, tnow);
+    if (bm == 1 && mfix == 0) setDigitsTo(hdc, tnow);
+}
+
+void KurunWindow::setHandsTo(Hdc& hdc, const dostime_t& t) {
+    ji = t.hour;
+    go = halfOfDay(ji);
+    fun = t.minute;
+    setHARI(hdc);
+}
+
+void KurunWindow::setDigitsTo(Hdc& hdc, const dostime_t& t) {
+    now.hour = t.hour;
+    if (go2 != 0) go2 = halfOfDay(now.hour);
+    now.minute = t.minute;
+    showJI(hdc);
+    showFUN(hdc);
+    syncScrollBars();
 }
 
 void KurunWindow::handleCrendo(TMessage&) {
