@@ -1154,9 +1154,12 @@ private:
             if (k.mfix && !k.rendo)
                 return fail("live clock",
                             QStringLiteral("the digits are locked outside linked mode"));
-            if (k.byo->rad != k.tnow.second * 0.10471975512)
-                return fail("live clock",
-                            QStringLiteral("the second hand is not at the second read"));
+            // "←今→" reads the clock into tnow too, so only the last tick's second is known to
+            // the hand: it stands on a whole second.
+            const double second = k.byo->rad / 0.10471975512;
+            if (second < -1e-9 || second > 59 + 1e-9 ||
+                std::abs(second - std::round(second)) > 1e-9)
+                return fail("live clock", QStringLiteral("the second hand is not on a second"));
         }
         if (k.test && k.move) return fail("test and live clock", QStringLiteral("both run"));
         if ((k.rendo == 1) != k.crendo->isChecked())
