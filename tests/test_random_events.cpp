@@ -5,6 +5,7 @@
 // KURUN_RANDOM_SEEDS   seeds to run: "7", "1-4" or "1,5,9-12" (default 1-4)
 // KURUN_RANDOM_EVENTS  events per seed (default depends on the build)
 // KURUN_RANDOM_SHRINK  seconds the search for a shorter failing run may take (default 120)
+// (Many seeds in one run need QTEST_FUNCTION_TIMEOUT raised above its 300,000 ms.)
 #include "controls/scrollbars.h"
 #include "face/placement.h"
 #include "quiz/flow.h"
@@ -41,7 +42,7 @@ constexpr bool kSanitized = false;
 
 // Events per seed unless KURUN_RANDOM_EVENTS says otherwise. The CTest entries together run
 // sixteen seeds, well over 100,000 events in a normal build.
-constexpr int kDefaultEvents = kSanitized ? 2500 : 7000;
+constexpr int kDefaultEvents = kSanitized ? 2500 : 8000;
 
 // ---------------------------------------------------------------------------------------------
 // Random numbers: our own, so a seed means the same events with every standard library.
@@ -951,13 +952,12 @@ private:
             break;
         }
         case Kind::Tick:
-            if (!timerRuns()) {
-                skip(QStringLiteral("no timer runs"));
-                break;
-            }
             switch (e.a) {
             case Normal:
-                normalStep();
+                if (!timerRuns())
+                    w_->clock->advance(1);
+                else
+                    normalStep();
                 break;
             case Late:
             case JumpOn:
@@ -970,7 +970,11 @@ private:
                 w_->clock->set(23, 59, 60 - e.b);
                 break;
             }
-            deliverTick();
+            // The platform sends timer messages only for a timer that runs; time goes on anyway.
+            if (timerRuns())
+                deliverTick();
+            else
+                note(QStringLiteral("no timer runs: only the clock goes on"));
             break;
         case Kind::Burst:
             for (int i = 0; i < e.a; ++i) {
