@@ -113,6 +113,7 @@ const Clickable kClickables[] = {
     {"せつめい", [](KurunWindow& k) -> QAbstractButton* { return k.bhelp; }, 4},
 };
 constexpr int kClickableCount = static_cast<int>(std::size(kClickables));
+constexpr int kTestButton = 8; // "やめ" follows it
 
 struct NamedKey {
     const char* name;
@@ -286,18 +287,35 @@ std::vector<Event> generate(uint64_t seed, int count) {
     std::vector<Event> out;
     out.reserve(count);
     bool pressed = false;
-    // Weights per thousand, in the order of Kind.
-    const int idle[] = {60, 4, 4, 30, 210, 80, 30, 8, 50, 15, 50, 150, 45, 8, 120, 22, 3, 18, 5, 2};
+    // Weights per thousand, in the order of Kind: in a test, at free play, while dragging.
+    const int testing[] = {60, 4,   4,  30, 210, 80, 30, 8,  50, 15,
+                           50, 150, 45, 8,  120, 22, 3,  18, 5,  2};
+    const int playing[] = {90, 4,   4,  40, 220, 90, 35, 8,  55, 15,
+                           50, 150, 20, 12, 10,  15, 3,  22, 5,  2};
     const int dragging[] = {5, 400, 90, 20, 0, 0, 0, 0, 0, 0, 30, 100, 20, 2, 10, 0, 2, 6, 1, 1};
-    static_assert(std::size(idle) == static_cast<size_t>(Kind::Quit) + 1);
-    static_assert(std::size(dragging) == std::size(idle));
-    int clickWeights[kClickableCount];
+    static_assert(std::size(testing) == static_cast<size_t>(Kind::Quit) + 1);
+    static_assert(std::size(playing) == std::size(testing));
+    static_assert(std::size(dragging) == std::size(testing));
+    // At free play the test button is seldom pressed and "やめ" often.
+    int testClicks[kClickableCount], playClicks[kClickableCount];
     for (int i = 0; i < kClickableCount; ++i)
-        clickWeights[i] = kClickables[i].weight;
+        testClicks[i] = playClicks[i] = kClickables[i].weight;
+    playClicks[kTestButton] = 6;
+    playClicks[kTestButton + 1] = 30;
+    playClicks[2] = 40; // "れんどう"
+    playClicks[4] = 25; // "→"
+    playClicks[3] = 25; // "←"
+    int phaseLeft = 0;
+    bool inTestPhase = true;
     for (int i = 0; i < count; ++i) {
+        if (phaseLeft-- <= 0) {
+            inTestPhase = !r.chance(3);
+            phaseLeft = r.between(200, 1200);
+        }
+        const int* weights = pressed ? dragging : inTestPhase ? testing : playing;
+        const int* clickWeights = inTestPhase ? testClicks : playClicks;
         Event e;
-        e.kind = static_cast<Kind>(
-            pickWeighted(r, pressed ? dragging : idle, static_cast<int>(std::size(idle))));
+        e.kind = static_cast<Kind>(pickWeighted(r, weights, static_cast<int>(std::size(testing))));
         e.bits = static_cast<uint32_t>(r.next());
         switch (e.kind) {
         case Kind::LeftPress: {
@@ -629,6 +647,7 @@ private:
         });
         timersAvailable_ = s.timers;
         held_ = false;
+        wasLinked_ = linkedTogether_ = false;
         quarter_ = 0;
         KurunWindow& k = win();
         k.timers().installEventFilter(&filter_);
@@ -1169,6 +1188,15 @@ private:
         if ((k.rendo == 1) != k.crendo->isChecked())
             return fail("linked mode",
                         QStringLiteral("れんどう is checked exactly while rendo is 1"));
+        // Linked mode switched on with no test and no live clock keeps both times together for
+        // as long as neither comes.
+        if (!k.rendo || k.test || k.move)
+            linkedTogether_ = false;
+        else if (!wasLinked_)
+            linkedTogether_ = true;
+        wasLinked_ = k.rendo == 1;
+        if (linkedTogether_ && (k.ji != k.now.hour || k.fun != k.now.minute))
+            return fail("linked mode", QStringLiteral("the linked times have come apart"));
 
         // Timers.
         const int running = k.timers().runningCount();
@@ -1265,6 +1293,7 @@ private:
     std::unique_ptr<World> w_;
     bool timersAvailable_ = true;
     bool held_ = false; // the left button is down on the client area
+    bool wasLinked_ = false, linkedTogether_ = false;
     int quarter_ = 0;
     int depth_ = 0;
     int settingsRuns_ = 0, endRuns_ = 0;
