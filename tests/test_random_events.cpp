@@ -160,7 +160,9 @@ QString describe(const Event& e) {
     const auto pt = [&] { return QStringLiteral("(%1, %2)").arg(e.a).arg(e.b); };
     switch (e.kind) {
     case Kind::LeftPress:
-        return QStringLiteral("left button pressed at ") + pt();
+        return (e.c ? QStringLiteral("double click at ")
+                    : QStringLiteral("left button pressed at ")) +
+               pt();
     case Kind::LeftMove:
         return QStringLiteral("mouse moved to ") + pt();
     case Kind::LeftRelease:
@@ -168,7 +170,9 @@ QString describe(const Event& e) {
     case Kind::RightClick:
         return QStringLiteral("right click at ") + pt();
     case Kind::Click:
-        return QStringLiteral("click \"%1\"").arg(QString::fromUtf8(kClickables[e.a].name));
+        return QStringLiteral("%1 \"%2\"")
+            .arg(e.b ? QStringLiteral("double click") : QStringLiteral("click"),
+                 QString::fromUtf8(kClickables[e.a].name));
     case Kind::BarPart:
         return QStringLiteral("click the %1's %2").arg(kBarNames[e.a], kBarParts[e.b]);
     case Kind::BarDrag:
@@ -322,7 +326,8 @@ std::vector<Event> generate(uint64_t seed, int count) {
             const QPoint p = pressPoint(r);
             e.a = p.x();
             e.b = p.y();
-            pressed = true;
+            e.c = r.chance(8) ? 1 : 0; // a double click
+            pressed = e.c == 0;
             break;
         }
         case Kind::LeftMove:
@@ -342,6 +347,7 @@ std::vector<Event> generate(uint64_t seed, int count) {
         }
         case Kind::Click:
             e.a = pickWeighted(r, clickWeights, kClickableCount);
+            e.b = r.chance(12) ? 1 : 0; // a double click
             break;
         case Kind::BarPart:
             e.a = r.below(2);
@@ -798,9 +804,16 @@ private:
     ActionScrollBar* bar(int which) { return which == 0 ? win().sji : win().sfun; }
     QWindow* handle() { return win().windowHandle(); }
 
-    std::optional<Failure> helpCalled(size_t before, int command) {
+    // Press, release, and the platform's double-click press and its release.
+    static void doubleClick(QWidget* w, QPoint at) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+    }
+
+    std::optional<Failure> helpCalled(size_t before, int command, size_t times = 1) {
         const auto& calls = w_->help->calls;
-        if (calls.size() != before + 1 || calls.back().command != command ||
+        if (calls.size() != before + times || calls.back().command != command ||
             calls.back().file != QLatin1String("NOBARIK.HLP"))
             return Failure{QStringLiteral("help"),
                            QStringLiteral("%1 help calls for one request, expected command %2")
@@ -838,13 +851,21 @@ private:
                 skip(QStringLiteral("outside the window"));
                 break;
             }
+            QWidget* target = client;
+            QPoint at = p;
             if (QWidget* child = client->childAt(p)) {
                 note(QStringLiteral("it lands on ") + nameOf(child));
-                QTest::mouseClick(child, Qt::LeftButton, {}, child->mapFrom(client, p));
-                break;
+                target = child;
+                at = child->mapFrom(client, p);
             }
-            QTest::mousePress(client, Qt::LeftButton, {}, p);
-            held_ = true;
+            if (e.c) {
+                doubleClick(target, at);
+            } else if (target != client) {
+                QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            } else {
+                QTest::mousePress(client, Qt::LeftButton, {}, p);
+                held_ = true;
+            }
             break;
         }
         case Kind::LeftMove: {
@@ -891,9 +912,12 @@ private:
                 break;
             }
             QAbstractButton* b = kClickables[e.a].control(k);
-            QTest::mouseClick(b, Qt::LeftButton);
+            if (e.b)
+                doubleClick(b, b->rect().center());
+            else
+                QTest::mouseClick(b, Qt::LeftButton);
             if (b == k.bhelp)
-                if (auto f = helpCalled(helpBefore, HELP_INDEX)) return f;
+                if (auto f = helpCalled(helpBefore, HELP_INDEX, e.b ? 2 : 1)) return f;
             break;
         }
         case Kind::BarPart: {
