@@ -119,7 +119,9 @@ void KurunWindow::WMLButtonDown(TMessage& msg) {
 }
 
 void KurunWindow::WMMouseMove(TMessage& msg) {
-    if (bdown == 0) return;
+    // A drag held while the hands got locked (the live clock or a question switched on from the
+    // keyboard) must not move them: the lock means no change by the mouse.
+    if (bdown == 0 || tfix != 0) return;
     const int w = minuteAtPointer(msg.x, msg.y);
     if (w == fun) return;
     const TwelveCrossing c = crossTwelve(ji, fun, w);

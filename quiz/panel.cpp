@@ -31,8 +31,12 @@ void KurunWindow::showQUES(Hdc& hdc) {
         const Brush red{QColor(255, 0, 0)};
         const Brush cyan{QColor(0, 255, 255)};
         const Brush black{QColor(0, 0, 0)};
+        const Brush yellow{QColor(255, 255, 0)};
         for (int i = 0; i < 10; ++i) {
-            const Brush& b = ques[i] == 1 ? red : ques[i] == 2 ? cyan : black;
+            // The waiting question's mark keeps the blink phase the last tick gave it, so that a
+            // repaint between two ticks shows what the tick drew.
+            const bool lit = answer == 0 && i == qno && qon == 1 && ques[i] == 0;
+            const Brush& b = lit ? yellow : ques[i] == 1 ? red : ques[i] == 2 ? cyan : black;
             const Brush old = hdc.selectBrush(b);
             markCircle(hdc, i);
             hdc.selectBrush(old);

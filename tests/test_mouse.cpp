@@ -327,6 +327,40 @@ private slots:
         QCOMPARE(handsOf(*w.win), QStringLiteral("5:15"));
     }
 
+    // The button is held on the dial while the hands get locked from the keyboard: the drag
+    // moves nothing until the lock goes, and the second hand of the live clock stays whole.
+    void dragHeldWhileTheHandsLock_data() {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("live clock switched on") << true;
+        QTest::newRow("a question shows its time on the hands") << false;
+    }
+    void dragHeldWhileTheHandsLock() {
+        QFETCH(bool, live);
+        World w(4, 40); // the default settings ask only questions shown on the hands
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
+        QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(10));
+        QCOMPARE(w.win->bdown, 1);
+        QAbstractButton* lock = live ? static_cast<QAbstractButton*>(w.win->cmove) : w.win->bques;
+        lock->setFocus();
+        QTest::keyClick(w.win->windowHandle(), Qt::Key_Space);
+        QCOMPARE(w.win->tfix, 1);
+        const QString locked = handsOf(*w.win);
+        QTest::mouseMove(w.win->client(), atMinute(40));
+        QTest::mouseMove(w.win->client(), atMinute(5));
+        QCOMPARE(handsOf(*w.win), locked);
+        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        if (live) {
+            QTest::keyClick(w.win->windowHandle(), Qt::Key_Space); // the live clock off again
+            QCOMPARE(w.win->tfix, 0);
+            QTest::mouseMove(w.win->client(), atMinute(20));
+            QCOMPARE(w.win->fun, 20);
+        }
+        QTest::mouseRelease(w.win->client(), Qt::LeftButton, {}, atMinute(20));
+        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+    }
+
     void missingHandCursorKeepsTheArrow() {
         World w(4, 40, 0, [](World& x) { x.pictures->missing << "HAND"; });
         QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(10));

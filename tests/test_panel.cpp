@@ -186,6 +186,25 @@ private slots:
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
     }
 
+    // A repaint between two ticks of a waiting question shows the mark in the phase the last
+    // tick drew (yellow after the first), and the blink goes on from there.
+    void repaintKeepsTheBlinkPhase() {
+        World w(10, 8);
+        w.show();
+        QTest::mouseClick(w.win->bques, Qt::LeftButton); // the first question waits
+        const QPoint mark = markBox(0).center();
+        for (QRgb phase : {0xFFFF00u, kBlack, 0xFFFF00u}) {
+            w.tick();
+            QCOMPARE(at(w.canvas(), mark.x(), mark.y()), phase);
+            QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+            w.win->client()->renewCanvas();
+            QCOMPARE(at(w.canvas(), mark.x(), mark.y()), phase);
+        }
+        QTest::mouseClick(w.win->bques, Qt::LeftButton); // judged: the mark shows the result
+        QCOMPARE(at(w.canvas(), mark.x(), mark.y()), w.win->ques[0] == 2 ? kCyan : kRed);
+        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+    }
+
     void resultLine_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("mark");
