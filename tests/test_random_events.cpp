@@ -8,6 +8,7 @@
 // (Many seeds in one run need QTEST_FUNCTION_TIMEOUT raised above its 300,000 ms.)
 #include "controls/scrollbars.h"
 #include "face/placement.h"
+#include "platform/Application.h"
 #include "quiz/flow.h"
 #include "quiz/wording.h"
 #include "settings/settingsfile.h"
@@ -19,7 +20,6 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QShortcut>
 #include <QTest>
 #include <QWheelEvent>
 #include <climits>
@@ -42,7 +42,7 @@ constexpr bool kSanitized = false;
 
 // Events per seed unless KURUN_RANDOM_EVENTS says otherwise. The CTest entries together run
 // sixteen seeds, well over 100,000 events in a normal build.
-constexpr int kDefaultEvents = kSanitized ? 2500 : 8000;
+constexpr int kDefaultEvents = kSanitized ? 5000 : 8000;
 
 // ---------------------------------------------------------------------------------------------
 // Random numbers: our own, so a seed means the same events with every standard library.
@@ -657,10 +657,9 @@ private:
         quarter_ = 0;
         KurunWindow& k = win();
         k.timers().installEventFilter(&filter_);
-        // The application's accelerator table: F1 gives the help contents.
-        auto* f1 =
-            new QShortcut(QKeySequence(Qt::Key_F1), &k, nullptr, nullptr, Qt::WindowShortcut);
-        QObject::connect(f1, &QShortcut::activated, &k, [&k] { k.performCommand(996); });
+        // The application's accelerator table, as the application object installs it.
+        installAccelerators(&k, loadAccelerators(QStringLiteral("ACCTABLE")),
+                            [&k](int command) { k.performCommand(command); });
         w_->boxes->onShow = [this](const BoxCall& c) { answerBox(c); };
         w_->dialogs->fallback = [this](TemplateDialog& d) { runDialog(d); };
         k.resize(700, 480);
