@@ -28,21 +28,10 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Events per seed unless KURUN_RANDOM_EVENTS says otherwise. The CTest entries together run
-// sixteen seeds, well over 100,000 events in a normal build.
-constexpr int kDefaultEvents = kSanitized ? 5000 : 8000;
+// sixteen seeds: 160,000 events, about half a minute on four cores in a debug build and two
+// minutes on two cores under AddressSanitizer.
+constexpr int kDefaultEvents = 10000;
 
 // ---------------------------------------------------------------------------------------------
 // Random numbers: our own, so a seed means the same events with every standard library.
@@ -1295,7 +1284,10 @@ private:
             const QImage& canvas = k.canvas().image();
             if (canvas.size() != k.client()->size().expandedTo(ClientArea::kMinimum))
                 return fail("canvas", QStringLiteral("the canvas is not the client area's size"));
-            const QImage fresh = w_->freshPaint();
+            if (!scratch_ || scratch_->size() != canvas.size())
+                scratch_ = std::make_unique<Canvas>(canvas.size());
+            w_->freshPaintInto(*scratch_);
+            const QImage& fresh = scratch_->image();
             int count = 0;
             QRect where;
             if (!samePicture(canvas, fresh, &count, &where))
@@ -1324,6 +1316,7 @@ private:
     QStringList* log_ = nullptr;
     std::optional<Failure> inner_;
     TimerMessageFilter filter_;
+    std::unique_ptr<Canvas> scratch_; // for the whole repaints the canvas is compared with
     Stats stats_;
 };
 
