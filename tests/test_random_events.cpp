@@ -3,7 +3,7 @@
 // prints the seed and the shortest run of events found that still shows it.
 //
 // KURUN_RANDOM_SEEDS   seeds to run: "7", "1-4" or "1,5,9-12" (default 1-4)
-// KURUN_RANDOM_EVENTS  events per seed (default depends on the build)
+// KURUN_RANDOM_EVENTS  events per seed (default 10,000)
 // KURUN_RANDOM_SHRINK  seconds the search for a shorter failing run may take (default 120)
 // (Many seeds in one run need QTEST_FUNCTION_TIMEOUT raised above its 300,000 ms.)
 #include "controls/scrollbars.h"
@@ -54,11 +54,11 @@ struct Stream {
 // Events
 
 enum class Kind : uint8_t {
-    LeftPress,   // a, b: client point; lands on a control when one is there
+    LeftPress,   // a, b: client point, where a control may be; c: 1 for a double click
     LeftMove,    // a, b: client point, anywhere (the mouse is captured)
     LeftRelease, // a, b: client point
     RightClick,  // a, b: client point
-    Click,       // a: index into the clickable controls
+    Click,       // a: index into the clickable controls; b: 1 for a double click
     BarPart,     // a: bar, b: part (up arrow, down arrow, page up, page down, thumb)
     BarDrag,     // a: bar, b: end y, c: y passed on the way (INT_MIN: none), d: x offset
     BarWheel,    // a: bar, b: angle delta
@@ -82,27 +82,27 @@ struct Event {
     uint32_t bits = 0; // the event's own randomness: answers to its boxes and dialogs
 };
 
-// The controls a click may hit. "終り" is left to the quit events.
+// The controls a click may hit, with their weights in a test and at free play (where the
+// test button is seldom pressed and "やめ" often). "終り" is left to the quit events.
 struct Clickable {
     const char* name;
     QAbstractButton* (*control)(KurunWindow&);
-    int weight;
+    int inTest, atPlay;
 };
 const Clickable kClickables[] = {
-    {"24時せい", [](KurunWindow& k) -> QAbstractButton* { return k.c24; }, 15},
-    {"じどう", [](KurunWindow& k) -> QAbstractButton* { return k.cmove; }, 20},
-    {"れんどう", [](KurunWindow& k) -> QAbstractButton* { return k.crendo; }, 20},
-    {"←", [](KurunWindow& k) -> QAbstractButton* { return k.bmoji; }, 15},
-    {"→", [](KurunWindow& k) -> QAbstractButton* { return k.bkurun; }, 15},
-    {"は　り", [](KurunWindow& k) -> QAbstractButton* { return k.ckurun; }, 7},
-    {"←今→", [](KurunWindow& k) -> QAbstractButton* { return k.bnow; }, 15},
-    {"すうじ", [](KurunWindow& k) -> QAbstractButton* { return k.cmoji; }, 7},
-    {"test button", [](KurunWindow& k) -> QAbstractButton* { return k.bques; }, 90},
-    {"やめ", [](KurunWindow& k) -> QAbstractButton* { return k.bans; }, 6},
-    {"せつめい", [](KurunWindow& k) -> QAbstractButton* { return k.bhelp; }, 4},
+    {"24時せい", [](KurunWindow& k) -> QAbstractButton* { return k.c24; }, 15, 15},
+    {"じどう", [](KurunWindow& k) -> QAbstractButton* { return k.cmove; }, 20, 20},
+    {"れんどう", [](KurunWindow& k) -> QAbstractButton* { return k.crendo; }, 20, 40},
+    {"←", [](KurunWindow& k) -> QAbstractButton* { return k.bmoji; }, 15, 25},
+    {"→", [](KurunWindow& k) -> QAbstractButton* { return k.bkurun; }, 15, 25},
+    {"は　り", [](KurunWindow& k) -> QAbstractButton* { return k.ckurun; }, 7, 7},
+    {"←今→", [](KurunWindow& k) -> QAbstractButton* { return k.bnow; }, 15, 15},
+    {"すうじ", [](KurunWindow& k) -> QAbstractButton* { return k.cmoji; }, 7, 7},
+    {"test button", [](KurunWindow& k) -> QAbstractButton* { return k.bques; }, 90, 6},
+    {"やめ", [](KurunWindow& k) -> QAbstractButton* { return k.bans; }, 6, 30},
+    {"せつめい", [](KurunWindow& k) -> QAbstractButton* { return k.bhelp; }, 4, 4},
 };
 constexpr int kClickableCount = static_cast<int>(std::size(kClickables));
-constexpr int kTestButton = 8; // "やめ" follows it
 
 struct NamedKey {
     const char* name;
@@ -289,15 +289,11 @@ std::vector<Event> generate(uint64_t seed, int count) {
     static_assert(std::size(testing) == static_cast<size_t>(Kind::Quit) + 1);
     static_assert(std::size(playing) == std::size(testing));
     static_assert(std::size(dragging) == std::size(testing));
-    // At free play the test button is seldom pressed and "やめ" often.
     int testClicks[kClickableCount], playClicks[kClickableCount];
-    for (int i = 0; i < kClickableCount; ++i)
-        testClicks[i] = playClicks[i] = kClickables[i].weight;
-    playClicks[kTestButton] = 6;
-    playClicks[kTestButton + 1] = 30;
-    playClicks[2] = 40; // "れんどう"
-    playClicks[4] = 25; // "→"
-    playClicks[3] = 25; // "←"
+    for (int i = 0; i < kClickableCount; ++i) {
+        testClicks[i] = kClickables[i].inTest;
+        playClicks[i] = kClickables[i].atPlay;
+    }
     int phaseLeft = 0;
     bool inTestPhase = true;
     for (int i = 0; i < count; ++i) {
@@ -1218,6 +1214,9 @@ private:
         if (!timersAvailable_ && k.tid != 0)
             return fail("timers", QStringLiteral("a timer without timers"));
 
+        if (!settingsValid(k.tb))
+            return fail("settings", QStringLiteral("the settings record is not valid"));
+
         // Locks.
         if (!k.test && !k.move && (k.tfix || k.mfix || k.bfix))
             return fail("locks", QStringLiteral("a lock is set with no test and no live clock"));
@@ -1236,6 +1235,21 @@ private:
             const bool hands = type == 0 || type == 3, digits = type == 1 || type == 4;
             if (k.tfix != hands || k.mfix != digits || k.bfix != (hands || digits))
                 return fail("locks", QStringLiteral("the locks do not fit the question's type"));
+            // The locked side keeps showing the question's given time.
+            const KurunWindow::Mondai& q = k.toi[k.qno];
+            if (hands && (k.ji != q.qh || k.fun != q.qm))
+                return fail("given time", QStringLiteral("the hands left the given %1:%2")
+                                              .arg(q.qh)
+                                              .arg(q.qm, 2, 10, QChar('0')));
+            if (digits && (k.now.hour != q.qh || k.now.minute != q.qm))
+                return fail("given time", QStringLiteral("the digits left the given %1:%2")
+                                              .arg(q.qh)
+                                              .arg(q.qm, 2, 10, QChar('0')));
+            // The settings cannot change during a test: its questions are of enabled types.
+            for (const KurunWindow::Mondai& m : k.toi)
+                if (m.type < 0 || m.type > 5 || k.tb.qtype[m.type] != 1)
+                    return fail("test",
+                                QStringLiteral("a question of type %1, not enabled").arg(m.type));
             static const int limits[] = {0, 20, 40, 80, 120, 240};
             if (std::find(std::begin(limits), std::end(limits), k.qmax) == std::end(limits))
                 return fail("test", QStringLiteral("qmax is no time limit"));
