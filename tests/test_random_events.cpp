@@ -56,7 +56,7 @@ struct Stream {
 enum class Kind : uint8_t {
     LeftPress,   // a, b: client point, where a control may be; c: 1 for a double click
     LeftMove,    // a, b: client point, anywhere (the mouse is captured)
-    LeftRelease, // a, b: client point
+    LeftRelease, // a, b: client point; c: 1 when the window never sees it (a move follows)
     RightClick,  // a, b: client point
     Click,       // a: index into the clickable controls; b: 1 for a double click
     BarPart,     // a: bar, b: part (up arrow, down arrow, page up, page down, thumb)
@@ -155,7 +155,10 @@ QString describe(const Event& e) {
     case Kind::LeftMove:
         return QStringLiteral("mouse moved to ") + pt();
     case Kind::LeftRelease:
-        return QStringLiteral("left button released at ") + pt();
+        return e.c ? QStringLiteral("left button released where the window does not see it, "
+                                    "then the mouse moves to ") +
+                         pt()
+                   : QStringLiteral("left button released at ") + pt();
     case Kind::RightClick:
         return QStringLiteral("right click at ") + pt();
     case Kind::Click:
@@ -320,7 +323,10 @@ std::vector<Event> generate(uint64_t seed, int count) {
             const QPoint p = movePoint(r);
             e.a = p.x();
             e.b = p.y();
-            if (e.kind == Kind::LeftRelease) pressed = false;
+            if (e.kind == Kind::LeftRelease) {
+                pressed = false;
+                e.c = r.chance(10) ? 1 : 0;
+            }
             break;
         }
         case Kind::RightClick: {
@@ -868,8 +874,16 @@ private:
                 skip(QStringLiteral("no button is down"));
                 break;
             }
-            QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(e.a, e.b));
             held_ = false;
+            if (e.c) {
+                // Released over another window: the client area next sees a move with no button.
+                const QPointF p(e.a, e.b);
+                QMouseEvent move(QEvent::MouseMove, p, client->mapToGlobal(p), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(client, &move);
+                break;
+            }
+            QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(e.a, e.b));
             break;
         case Kind::RightClick: {
             const QPoint p(e.a, e.b);
