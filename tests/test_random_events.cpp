@@ -3,11 +3,12 @@
 // prints the seed and the shortest run of events found that still shows it.
 //
 // KURUN_RANDOM_SEEDS   seeds to run: "7", "1-4" or "1,5,9-12" (default 1-4)
-// KURUN_RANDOM_EVENTS  events per seed (default depends on the build)
+// KURUN_RANDOM_EVENTS  events per seed (default 10,000)
 // KURUN_RANDOM_SHRINK  seconds the search for a shorter failing run may take (default 120)
 // (Many seeds in one run need QTEST_FUNCTION_TIMEOUT raised above its 300,000 ms.)
 #include "controls/scrollbars.h"
 #include "face/placement.h"
+#include "platform/Application.h"
 #include "quiz/flow.h"
 #include "quiz/wording.h"
 #include "settings/settingsfile.h"
@@ -19,7 +20,6 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QShortcut>
 #include <QTest>
 #include <QWheelEvent>
 #include <climits>
@@ -28,21 +28,10 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Events per seed unless KURUN_RANDOM_EVENTS says otherwise. The CTest entries together run
-// sixteen seeds, well over 100,000 events in a normal build.
-constexpr int kDefaultEvents = kSanitized ? 2500 : 8000;
+// sixteen seeds: 160,000 events, about half a minute on four cores in a debug build and two
+// minutes on two cores under AddressSanitizer.
+constexpr int kDefaultEvents = 10000;
 
 // ---------------------------------------------------------------------------------------------
 // Random numbers: our own, so a seed means the same events with every standard library.
@@ -65,11 +54,11 @@ struct Stream {
 // Events
 
 enum class Kind : uint8_t {
-    LeftPress,   // a, b: client point; lands on a control when one is there
+    LeftPress,   // a, b: client point, where a control may be; c: 1 for a double click
     LeftMove,    // a, b: client point, anywhere (the mouse is captured)
-    LeftRelease, // a, b: client point
+    LeftRelease, // a, b: client point; c: 1 when the window never sees it (a move follows)
     RightClick,  // a, b: client point
-    Click,       // a: index into the clickable controls
+    Click,       // a: index into the clickable controls; b: 1 for a double click
     BarPart,     // a: bar, b: part (up arrow, down arrow, page up, page down, thumb)
     BarDrag,     // a: bar, b: end y, c: y passed on the way (INT_MIN: none), d: x offset
     BarWheel,    // a: bar, b: angle delta
@@ -93,27 +82,27 @@ struct Event {
     uint32_t bits = 0; // the event's own randomness: answers to its boxes and dialogs
 };
 
-// The controls a click may hit. "終り" is left to the quit events.
+// The controls a click may hit, with their weights in a test and at free play (where the
+// test button is seldom pressed and "やめ" often). "終り" is left to the quit events.
 struct Clickable {
     const char* name;
     QAbstractButton* (*control)(KurunWindow&);
-    int weight;
+    int inTest, atPlay;
 };
 const Clickable kClickables[] = {
-    {"24時せい", [](KurunWindow& k) -> QAbstractButton* { return k.c24; }, 15},
-    {"じどう", [](KurunWindow& k) -> QAbstractButton* { return k.cmove; }, 20},
-    {"れんどう", [](KurunWindow& k) -> QAbstractButton* { return k.crendo; }, 20},
-    {"←", [](KurunWindow& k) -> QAbstractButton* { return k.bmoji; }, 15},
-    {"→", [](KurunWindow& k) -> QAbstractButton* { return k.bkurun; }, 15},
-    {"は　り", [](KurunWindow& k) -> QAbstractButton* { return k.ckurun; }, 7},
-    {"←今→", [](KurunWindow& k) -> QAbstractButton* { return k.bnow; }, 15},
-    {"すうじ", [](KurunWindow& k) -> QAbstractButton* { return k.cmoji; }, 7},
-    {"test button", [](KurunWindow& k) -> QAbstractButton* { return k.bques; }, 90},
-    {"やめ", [](KurunWindow& k) -> QAbstractButton* { return k.bans; }, 6},
-    {"せつめい", [](KurunWindow& k) -> QAbstractButton* { return k.bhelp; }, 4},
+    {"24時せい", [](KurunWindow& k) -> QAbstractButton* { return k.c24; }, 15, 15},
+    {"じどう", [](KurunWindow& k) -> QAbstractButton* { return k.cmove; }, 20, 20},
+    {"れんどう", [](KurunWindow& k) -> QAbstractButton* { return k.crendo; }, 20, 40},
+    {"←", [](KurunWindow& k) -> QAbstractButton* { return k.bmoji; }, 15, 25},
+    {"→", [](KurunWindow& k) -> QAbstractButton* { return k.bkurun; }, 15, 25},
+    {"は　り", [](KurunWindow& k) -> QAbstractButton* { return k.ckurun; }, 7, 7},
+    {"←今→", [](KurunWindow& k) -> QAbstractButton* { return k.bnow; }, 15, 15},
+    {"すうじ", [](KurunWindow& k) -> QAbstractButton* { return k.cmoji; }, 7, 7},
+    {"test button", [](KurunWindow& k) -> QAbstractButton* { return k.bques; }, 90, 6},
+    {"やめ", [](KurunWindow& k) -> QAbstractButton* { return k.bans; }, 6, 30},
+    {"せつめい", [](KurunWindow& k) -> QAbstractButton* { return k.bhelp; }, 4, 4},
 };
 constexpr int kClickableCount = static_cast<int>(std::size(kClickables));
-constexpr int kTestButton = 8; // "やめ" follows it
 
 struct NamedKey {
     const char* name;
@@ -166,7 +155,10 @@ QString describe(const Event& e) {
     case Kind::LeftMove:
         return QStringLiteral("mouse moved to ") + pt();
     case Kind::LeftRelease:
-        return QStringLiteral("left button released at ") + pt();
+        return e.c ? QStringLiteral("left button released where the window does not see it, "
+                                    "then the mouse moves to ") +
+                         pt()
+                   : QStringLiteral("left button released at ") + pt();
     case Kind::RightClick:
         return QStringLiteral("right click at ") + pt();
     case Kind::Click:
@@ -300,15 +292,11 @@ std::vector<Event> generate(uint64_t seed, int count) {
     static_assert(std::size(testing) == static_cast<size_t>(Kind::Quit) + 1);
     static_assert(std::size(playing) == std::size(testing));
     static_assert(std::size(dragging) == std::size(testing));
-    // At free play the test button is seldom pressed and "やめ" often.
     int testClicks[kClickableCount], playClicks[kClickableCount];
-    for (int i = 0; i < kClickableCount; ++i)
-        testClicks[i] = playClicks[i] = kClickables[i].weight;
-    playClicks[kTestButton] = 6;
-    playClicks[kTestButton + 1] = 30;
-    playClicks[2] = 40; // "れんどう"
-    playClicks[4] = 25; // "→"
-    playClicks[3] = 25; // "←"
+    for (int i = 0; i < kClickableCount; ++i) {
+        testClicks[i] = kClickables[i].inTest;
+        playClicks[i] = kClickables[i].atPlay;
+    }
     int phaseLeft = 0;
     bool inTestPhase = true;
     for (int i = 0; i < count; ++i) {
@@ -335,7 +323,10 @@ std::vector<Event> generate(uint64_t seed, int count) {
             const QPoint p = movePoint(r);
             e.a = p.x();
             e.b = p.y();
-            if (e.kind == Kind::LeftRelease) pressed = false;
+            if (e.kind == Kind::LeftRelease) {
+                pressed = false;
+                e.c = r.chance(10) ? 1 : 0;
+            }
             break;
         }
         case Kind::RightClick: {
@@ -657,10 +648,9 @@ private:
         quarter_ = 0;
         KurunWindow& k = win();
         k.timers().installEventFilter(&filter_);
-        // The application's accelerator table: F1 gives the help contents.
-        auto* f1 =
-            new QShortcut(QKeySequence(Qt::Key_F1), &k, nullptr, nullptr, Qt::WindowShortcut);
-        QObject::connect(f1, &QShortcut::activated, &k, [&k] { k.performCommand(996); });
+        // The application's accelerator table, as the application object installs it.
+        installAccelerators(&k, loadAccelerators(QStringLiteral("ACCTABLE")),
+                            [&k](int command) { k.performCommand(command); });
         w_->boxes->onShow = [this](const BoxCall& c) { answerBox(c); };
         w_->dialogs->fallback = [this](TemplateDialog& d) { runDialog(d); };
         k.resize(700, 480);
@@ -884,8 +874,16 @@ private:
                 skip(QStringLiteral("no button is down"));
                 break;
             }
-            QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(e.a, e.b));
             held_ = false;
+            if (e.c) {
+                // Released over another window: the client area next sees a move with no button.
+                const QPointF p(e.a, e.b);
+                QMouseEvent move(QEvent::MouseMove, p, client->mapToGlobal(p), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(client, &move);
+                break;
+            }
+            QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(e.a, e.b));
             break;
         case Kind::RightClick: {
             const QPoint p(e.a, e.b);
@@ -1230,6 +1228,9 @@ private:
         if (!timersAvailable_ && k.tid != 0)
             return fail("timers", QStringLiteral("a timer without timers"));
 
+        if (!settingsValid(k.tb))
+            return fail("settings", QStringLiteral("the settings record is not valid"));
+
         // Locks.
         if (!k.test && !k.move && (k.tfix || k.mfix || k.bfix))
             return fail("locks", QStringLiteral("a lock is set with no test and no live clock"));
@@ -1248,6 +1249,21 @@ private:
             const bool hands = type == 0 || type == 3, digits = type == 1 || type == 4;
             if (k.tfix != hands || k.mfix != digits || k.bfix != (hands || digits))
                 return fail("locks", QStringLiteral("the locks do not fit the question's type"));
+            // The locked side keeps showing the question's given time.
+            const KurunWindow::Mondai& q = k.toi[k.qno];
+            if (hands && (k.ji != q.qh || k.fun != q.qm))
+                return fail("given time", QStringLiteral("the hands left the given %1:%2")
+                                              .arg(q.qh)
+                                              .arg(q.qm, 2, 10, QChar('0')));
+            if (digits && (k.now.hour != q.qh || k.now.minute != q.qm))
+                return fail("given time", QStringLiteral("the digits left the given %1:%2")
+                                              .arg(q.qh)
+                                              .arg(q.qm, 2, 10, QChar('0')));
+            // The settings cannot change during a test: its questions are of enabled types.
+            for (const KurunWindow::Mondai& m : k.toi)
+                if (m.type < 0 || m.type > 5 || k.tb.qtype[m.type] != 1)
+                    return fail("test",
+                                QStringLiteral("a question of type %1, not enabled").arg(m.type));
             static const int limits[] = {0, 20, 40, 80, 120, 240};
             if (std::find(std::begin(limits), std::end(limits), k.qmax) == std::end(limits))
                 return fail("test", QStringLiteral("qmax is no time limit"));
@@ -1296,7 +1312,10 @@ private:
             const QImage& canvas = k.canvas().image();
             if (canvas.size() != k.client()->size().expandedTo(ClientArea::kMinimum))
                 return fail("canvas", QStringLiteral("the canvas is not the client area's size"));
-            const QImage fresh = w_->freshPaint();
+            if (!scratch_ || scratch_->size() != canvas.size())
+                scratch_ = std::make_unique<Canvas>(canvas.size());
+            w_->freshPaintInto(*scratch_);
+            const QImage& fresh = scratch_->image();
             int count = 0;
             QRect where;
             if (!samePicture(canvas, fresh, &count, &where))
@@ -1325,6 +1344,7 @@ private:
     QStringList* log_ = nullptr;
     std::optional<Failure> inner_;
     TimerMessageFilter filter_;
+    std::unique_ptr<Canvas> scratch_; // for the whole repaints the canvas is compared with
     Stats stats_;
 };
 

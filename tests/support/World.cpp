@@ -56,7 +56,9 @@ World::World(int h, int m, int s, std::function<void(World&)> before) {
     win = std::make_unique<KurunWindow>(QStringLiteral("ポポラン"), services());
 }
 
-World::~World() { win.reset(); }
+World::~World() {
+    win.reset();
+}
 
 Services World::services() {
     Services s;
@@ -78,10 +80,17 @@ void World::show() {
     QVERIFY(QTest::qWaitForWindowExposed(win.get()));
 }
 
-QImage World::canvas() { return win->canvas().image().copy(); }
+QImage World::canvas() {
+    return win->canvas().image().copy();
+}
 
 QImage World::freshPaint() {
     Canvas scratch(win->canvas().size());
+    freshPaintInto(scratch);
+    return scratch.image().copy();
+}
+
+void World::freshPaintInto(Canvas& scratch) {
     {
         Hdc dc(scratch);
         const Pen oldPen = dc.selectPen(Pen{QColor(), 1, true});
@@ -91,7 +100,6 @@ QImage World::freshPaint() {
         dc.selectBrush(oldBrush);
         win->Paint(dc);
     }
-    return scratch.image().copy();
 }
 
 void World::tick() {
@@ -99,7 +107,9 @@ void World::tick() {
     win->WMTimer(msg);
 }
 
-QString World::settingsPath() const { return QDir(dir.path()).filePath("NOBARIK.SET"); }
+QString World::settingsPath() const {
+    return QDir(dir.path()).filePath("NOBARIK.SET");
+}
 
 int differingPixels(const QImage& a, const QImage& b, QRect* bounds) {
     if (a.size() != b.size()) return -1;

@@ -40,8 +40,7 @@ public:
     std::vector<BoxCall> calls;
     std::deque<int> answers; // taken in turn; when empty, IDOK (or IDYES for Yes/No boxes)
     std::function<void(const BoxCall&)> onShow; // runs while the box would be open
-    int show(QWidget* owner, const QString& text, const QString& caption,
-             unsigned flags) override;
+    int show(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override;
 };
 
 class ScriptedDialogs : public DialogRunner {
@@ -106,6 +105,8 @@ struct World {
     QImage canvas();
     // What a whole repaint from the present state draws (the live canvas is left alone).
     QImage freshPaint();
+    // The same into `scratch`, which must have the canvas's size (for checks run very often).
+    void freshPaintInto(Canvas& scratch);
     // Runs one timer message as the platform would deliver it.
     void tick();
     QString settingsPath() const;
