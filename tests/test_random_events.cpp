@@ -1424,9 +1424,9 @@ Shrunk shrink(const Sequence& failing, const Runner::Outcome& first, double seco
 // ---------------------------------------------------------------------------------------------
 
 std::vector<int> seedsToRun() {
-    const QString spec = qEnvironmentVariable("KURUN_RANDOM_SEEDS", QStringLiteral("1-4"));
+    const QString seedList = qEnvironmentVariable("KURUN_RANDOM_SEEDS", QStringLiteral("1-4"));
     std::vector<int> seeds;
-    for (const QString& part : spec.split(',', Qt::SkipEmptyParts)) {
+    for (const QString& part : seedList.split(',', Qt::SkipEmptyParts)) {
         const QStringList ends = part.trimmed().split('-');
         const int from = ends[0].toInt();
         const int to = ends.size() > 1 ? ends[1].toInt() : from;
