@@ -9,6 +9,15 @@
 #include <QTest>
 #include <initializer_list>
 
+using Mondai = KurunWindow::Mondai;
+Q_DECLARE_METATYPE(Mondai)
+
+// A question written out, for tables of cases.
+inline Mondai m(int type, int qh, int qm, int dh = 0, int dm = 0) {
+    return Mondai{static_cast<int16_t>(type), static_cast<int16_t>(qh), static_cast<int16_t>(qm),
+                  static_cast<int16_t>(dh), static_cast<int16_t>(dm)};
+}
+
 // Plain stand-ins for pictures this tree may not hold, so that no failure box mixes with the
 // boxes a test scripts. Real pictures are used whenever they exist.
 class StandInPictures : public FakePictures {

@@ -5,15 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-using Mondai = KurunWindow::Mondai;
-Q_DECLARE_METATYPE(Mondai)
-
 namespace {
-
-Mondai m(int type, int qh, int qm, int dh = 0, int dm = 0) {
-    return Mondai{static_cast<int16_t>(type), static_cast<int16_t>(qh), static_cast<int16_t>(qm),
-                  static_cast<int16_t>(dh), static_cast<int16_t>(dm)};
-}
 
 // The set as it stands once every question has been put (backward offsets signed).
 std::array<Mondai, 10> asPut(std::array<Mondai, 10> set) {

@@ -4,16 +4,6 @@
 
 #include <QTest>
 
-using Mondai = KurunWindow::Mondai;
-Q_DECLARE_METATYPE(Mondai)
-
-namespace {
-Mondai m(int type, int qh, int qm, int dh = 0, int dm = 0) {
-    return Mondai{static_cast<int16_t>(type), static_cast<int16_t>(qh), static_cast<int16_t>(qm),
-                  static_cast<int16_t>(dh), static_cast<int16_t>(dm)};
-}
-} // namespace
-
 class TestWording : public QObject {
     Q_OBJECT
 private slots:
