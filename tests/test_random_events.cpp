@@ -672,7 +672,7 @@ private:
         const int beeps = w_->sound->beeps;
         const int16_t moveBefore = win().move;
         w_->tick();
-        if (w_->sound->beeps > beeps) ++stats_["time-outs"];
+        if (w_->sound->beeps > beeps) ++stats_[depth_ > 0 ? "time-outs behind a box" : "time-outs"];
         if (moveBefore) ++stats_["live ticks"];
     }
 
@@ -681,12 +681,17 @@ private:
     void meanwhile(const QString& where) {
         Stream& s = *stream_;
         if (depth_ < 2 && timerRuns() && s.chance(3)) {
+            // Mostly one message; sometimes the box stays open for seconds.
+            const int messages = s.chance(3) ? s.between(2, 90) : 1;
             ++depth_;
-            normalStep();
-            note(QStringLiteral("a timer message ") + where);
-            ++stats_["ticks inside a box or dialog"];
-            deliverTick();
+            int delivered = 0;
+            for (; delivered < messages && timerRuns(); ++delivered) {
+                normalStep();
+                deliverTick();
+            }
             --depth_;
+            note(QStringLiteral("%1 timer message(s) %2").arg(delivered).arg(where));
+            stats_["ticks inside a box or dialog"] += delivered;
         }
         if (s.chance(12)) {
             note(QStringLiteral("the window is uncovered ") + where);
@@ -765,7 +770,7 @@ private:
             return end(pickWeighted(s, how, 4));
         }
         if (name == QLatin1String("ENDDLG")) {
-            ++stats_["end dialogs"];
+            ++stats_[depth_ > 0 ? "end dialogs behind a box" : "end dialogs"];
             if (++endRuns_ > 4) return end(1);
             const int pick = s.below(10);
             if (pick <= 1) {
