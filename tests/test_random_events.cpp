@@ -1089,7 +1089,9 @@ private:
             if (e.a == 996 || e.a == 997)
                 if (auto f = helpCalled(helpBefore, e.a == 996 ? HELP_INDEX : HELP_HELPONHELP))
                     return f;
-            if (e.a == 999 && w_->dialogs->opened.size() != opened.size() + 1)
+            // Behind the About box a test may end and open the end dialog as well.
+            if (e.a == 999 && (w_->dialogs->opened.size() <= opened.size() ||
+                               w_->dialogs->opened[opened.size()] != QLatin1String("ABOUTDLG")))
                 return Failure{QStringLiteral("about"),
                                QStringLiteral("the About box did not open")};
             break;
