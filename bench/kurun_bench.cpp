@@ -1,11 +1,14 @@
 // Costs of the program's drawing paths, its start and its memory, measured in one run.
+#include "platform/Lines.h"
 #include "tests/support/World.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
@@ -27,11 +30,54 @@ double measure(const std::function<void()>& f, int reps, int rounds = 15) {
     return t[t.size() / 2];
 }
 
+// Voluntary context switches of the calling thread: in a drawing path it waits only when
+// Qt's raster engine hands a fill to its thread pool.
+long waitsOfThisThread() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
 long peakKiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
+
+// Watches the paint events of the window's client area and of its controls.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(KurunWindow& w) : win_(w) {
+        for (QWidget* c : targets()) c->installEventFilter(this);
+    }
+    ~PaintSpy() override {
+        for (QWidget* c : targets()) c->removeEventFilter(this);
+    }
+    long largestClientArea = 0; // pixels of the largest repaint of the client area
+    int controlRepaints = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint) return false;
+        if (o != win_.client()) {
+            ++controlRepaints;
+            return false;
+        }
+        long area = 0;
+        for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+            area += long(r.width()) * r.height();
+        largestClientArea = std::max(largestClientArea, area);
+        return false;
+    }
+
+private:
+    QList<QWidget*> targets() const {
+        QList<QWidget*> all = win_.client()->findChildren<QWidget*>();
+        all << win_.client();
+        return all;
+    }
+    KurunWindow& win_;
+};
 
 // Child mode: start the window as the program does and report when the first frame is drawn.
 int firstFrame() {
@@ -44,6 +90,35 @@ int firstFrame() {
     return 0;
 }
 
+// The part that callgrind measures: --toggle-collect=profiledLoop.
+[[gnu::noinline]] void profiledLoop(World& w, bool ticks, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (ticks) {
+            w.clock->advance(1);
+            if (w.clock->t.second == 0) w.clock->advance(1);
+            w.tick();
+        } else {
+            w.win->repaintAll();
+        }
+        QApplication::processEvents();
+    }
+}
+
+// Profile mode (under callgrind): `n` live ticks, or whole Paints, each with its repaint.
+int profile(const QByteArray& what, int n) {
+    World w(10, 8, 30);
+    w.show();
+    QApplication::processEvents();
+    if (what == "--ticks") w.win->cmove->click();
+    QApplication::processEvents();
+    profiledLoop(w, what == "--ticks", n);
+    return 0;
+}
+
+void row(const char* what, double us, double paint) {
+    std::printf("%-46s %10.1f us %9.4f\n", what, us, us / paint);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,13 +126,21 @@ int main(int argc, char** argv) {
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "--first-frame") return firstFrame();
+    if (argc > 2) return profile(argv[1], QByteArray(argv[2]).toInt());
 
     World w(10, 8, 30);
     w.show();
     KurunWindow& win = *w.win;
+    QApplication::processEvents();
 
-    // Full repaint of the canvas.
+    // A whole Paint into the canvas, and the same with the repaint of the window it triggers.
     const double paint = measure([&] { win.repaintAll(); }, 50);
+    const double paintShown = measure(
+        [&] {
+            win.repaintAll();
+            QApplication::processEvents();
+        },
+        50);
 
     // setHARI with the hands moving one minute each call.
     const double sethari = measure(
@@ -68,16 +151,35 @@ int main(int argc, char** argv) {
         },
         200);
 
-    // Live clock: one tick within a minute, and one that turns the minute.
-    TMessage msg;
+    // Live clock: a tick within a minute, alone and with the repaint it triggers, and one
+    // that turns the minute.
     win.cmove->click();
-    const double tick = measure(
+    QApplication::processEvents();
+    const auto secondTick = [&] {
+        w.clock->advance(1);
+        if (w.clock->t.second == 0) w.clock->advance(1);
+        w.tick();
+    };
+    const long waitsBefore = waitsOfThisThread();
+    const double tick = measure(secondTick, 200);
+    const long tickWaits = waitsOfThisThread() - waitsBefore;
+    const double tickShown = measure(
         [&] {
-            w.clock->advance(1);
-            if (w.clock->t.second == 0) w.clock->advance(1);
-            w.tick();
+            secondTick();
+            QApplication::processEvents();
         },
         200);
+    long largestTickArea = 0;
+    int controlRepaints = 0;
+    {
+        PaintSpy spy(win);
+        for (int i = 0; i < 120; ++i) {
+            secondTick();
+            QApplication::processEvents();
+        }
+        largestTickArea = spy.largestClientArea;
+        controlRepaints = spy.controlRepaints;
+    }
     const double minuteTick = measure(
         [&] {
             w.clock->advance(60);
@@ -85,6 +187,37 @@ int main(int argc, char** argv) {
         },
         200);
     win.cmove->click();
+    const QSize client = win.client()->size();
+
+    // One inverted 170-pixel line as the hands are drawn, and drawn plainly by Qt.
+    double bandedLine = 0, plainLine = 0;
+    long plainWaits = 0;
+    {
+        QImage img(645, 390, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPoint tip(190 + int(170 * std::sin(0.3)), 190 - int(170 * std::cos(0.3)));
+        bandedLine = measure([&] { drawLineInBands(p, QPoint(190, 190), tip); }, 200);
+        const long before = waitsOfThisThread();
+        plainLine = measure([&] { p.drawLine(QPoint(190, 190), tip); }, 200);
+        plainWaits = waitsOfThisThread() - before;
+    }
+
+    // A picture decoded, and fetched again from memory.
+    double decode = 0, fetch = 0;
+    {
+        QImage decoded;
+        decode = measure(
+            [&] {
+                decoded = QImage(QStringLiteral(":/res/pictures/BAN.png"))
+                              .convertToFormat(QImage::Format_RGB32);
+            },
+            10, 5);
+        PictureLoader loader;
+        fetch = measure([&] { (void)loader.picture(QStringLiteral("BAN")); }, 1000);
+    }
 
     // Start: a separate process from launch to its first complete frame.
     double startMs = 0;
@@ -105,14 +238,25 @@ int main(int argc, char** argv) {
         startMs = runs[runs.size() / 2];
     }
 
-    std::printf("%-34s %12s %10s\n", "what", "cost", "÷ Paint");
-    std::printf("%-34s %10.1f us %10.3f\n", "full Paint", paint, 1.0);
-    std::printf("%-34s %10.1f us %10.3f\n", "live-clock tick (second hand)", tick, tick / paint);
-    std::printf("%-34s %10.1f us %10.3f\n", "minute-change tick", minuteTick, minuteTick / paint);
-    std::printf("%-34s %10.1f us %10.3f\n", "setHARI", sethari, sethari / paint);
-    std::printf("%-34s %10.1f ms %10s\n", "launch to first frame", startMs, "-");
-    std::printf("%-34s %10ld KiB\n", "peak memory, program at first frame", childPeak);
-    std::printf("%-34s %10ld KiB\n", "peak memory, this benchmark", peakKiB());
-    (void)msg;
+    std::printf("%-46s %13s %9s\n", "what", "cost", "÷ Paint");
+    row("whole Paint", paint, paint);
+    row("whole Paint with the repaint it triggers", paintShown, paint);
+    row("live-clock tick (second hand)", tick, paint);
+    row("live-clock tick with the repaint it triggers", tickShown, paint);
+    row("minute-change tick", minuteTick, paint);
+    row("setHARI", sethari, paint);
+    std::printf("%-46s %9.4f\n", "tick with repaint ÷ Paint with repaint", tickShown / paintShown);
+    std::printf("%-46s %6ld px of %d (%.4f)\n", "largest area a tick sends to the screen",
+                largestTickArea, client.width() * client.height(),
+                double(largestTickArea) / (client.width() * client.height()));
+    std::printf("%-46s %10d\n", "controls repainted in 120 ticks", controlRepaints);
+    std::printf("%-46s %10ld\n", "waits for the thread pool in 3000 ticks", tickWaits);
+    std::printf("%-46s %10.2f us\n", "inverted 170-px line, banded", bandedLine);
+    std::printf("%-46s %10.2f us (%ld waits)\n", "inverted 170-px line, plain Qt", plainLine, plainWaits);
+    std::printf("%-46s %10.1f us\n", "the face picture decoded", decode);
+    std::printf("%-46s %10.2f us (%.5f)\n", "the face picture from memory", fetch, fetch / decode);
+    std::printf("%-46s %10.1f ms\n", "launch to first frame", startMs);
+    std::printf("%-46s %10ld KiB\n", "peak memory, program at first frame", childPeak);
+    std::printf("%-46s %10ld KiB\n", "peak memory, this benchmark", peakKiB());
     return 0;
 }

@@ -18,8 +18,10 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kMinimum) {
     setMinimumSize(kMinimum);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    canvas_.setOnRelease([this] {
-        update();
+    // Only what the surfaces drew on goes to the screen: a tick repaints the second hand's
+    // box, not the controls or the rest of the face.
+    canvas_.setOnRelease([this](const QRegion& touched) {
+        if (!touched.isEmpty()) update(touched);
         if (renewPending_) {
             renewPending_ = false;
             renewCanvas();
@@ -39,7 +41,7 @@ void ClientArea::renewCanvas() {
 
 void ClientArea::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(e->rect().topLeft(), canvas_.image(), e->rect());
+    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), canvas_.image(), r);
 }
 
 void ClientArea::resizeEvent(QResizeEvent* e) {

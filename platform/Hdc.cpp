@@ -1,4 +1,5 @@
 #include "platform/Hdc.h"
+#include "platform/Lines.h"
 
 #include <utility>
 
@@ -28,7 +29,8 @@ void Canvas::release() {
     if (--depth_ == 0) {
         painter_->end();
         painter_.reset();
-        if (onRelease_) onRelease_();
+        const QRegion touched = std::exchange(touched_, QRegion());
+        if (onRelease_) onRelease_(touched);
     }
 }
 
@@ -85,11 +87,19 @@ void Hdc::applyBrush(QPainter& painter) const {
     painter.setBrush(brush_.null ? QBrush(Qt::NoBrush) : QBrush(brush_.color));
 }
 
+void Hdc::touch(QPainter& painter, const QRect& r, int reach) {
+    const QRect wide = r.adjusted(-reach, -reach, reach, reach);
+    // One pixel more than the mapped rectangle covers the rounding of a scaled painter.
+    canvas_.touch(painter.deviceTransform().mapRect(QRectF(wide)).toAlignedRect().adjusted(-1, -1, 1, 1) &
+                  canvas_.image().rect());
+}
+
 void Hdc::rectangle(int l, int t, int r, int b) {
     if (r <= l || b <= t) return;
     QPainter& painter = p();
     applyPen(painter);
     applyBrush(painter);
+    touch(painter, QRect(QPoint(l, t), QPoint(r - 1, b - 1)), penReach());
     if (pen_.null) {
         painter.fillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)),
                          brush_.null ? QBrush(Qt::NoBrush) : QBrush(brush_.color));
@@ -103,6 +113,7 @@ void Hdc::roundRect(int l, int t, int r, int b, int ew, int eh) {
     QPainter& painter = p();
     applyPen(painter);
     applyBrush(painter);
+    touch(painter, QRect(QPoint(l, t), QPoint(r - 1, b - 1)), penReach());
     painter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), ew / 2.0, eh / 2.0);
 }
 
@@ -111,6 +122,7 @@ void Hdc::ellipse(int l, int t, int r, int b) {
     QPainter& painter = p();
     applyPen(painter);
     applyBrush(painter);
+    touch(painter, QRect(QPoint(l, t), QPoint(r - 1, b - 1)), penReach());
     painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
 }
 
@@ -119,7 +131,10 @@ void Hdc::moveTo(int x, int y) { pos_ = QPoint(x, y); }
 void Hdc::lineTo(int x, int y) {
     QPainter& painter = p();
     applyPen(painter);
-    painter.drawLine(pos_, QPoint(x, y));
+    if (!pen_.null) {
+        canvas_.touch(lineDeviceBounds(painter, pos_, QPoint(x, y)) & canvas_.image().rect());
+        drawLineInBands(painter, pos_, QPoint(x, y));
+    }
     pos_ = QPoint(x, y);
 }
 
@@ -130,6 +145,10 @@ void Hdc::textOut(int x, int y, const QString& text) {
     painter.setBackground(bk_);
     painter.setBackgroundMode(Qt::OpaqueMode);
     const QFontMetrics fm(font_);
+    // Glyphs may overhang the advance a little.
+    touch(painter, QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
+                       fm.boundingRect(text).translated(x, y + fm.ascent()),
+          1);
     painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), bk_);
     painter.drawText(QRect(x, y, fm.horizontalAdvance(text), fm.height()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
@@ -140,6 +159,7 @@ void Hdc::drawTextWrapped(int l, int t, int r, int b, const QString& text) {
     if (r <= l || b <= t) return;
     QPainter& painter = p();
     const QRect rect(QPoint(l, t), QPoint(r - 1, b - 1));
+    touch(painter, rect, 0);
     painter.setClipRect(rect);
     painter.setFont(font_);
     painter.setPen(text_);
@@ -150,5 +170,6 @@ void Hdc::drawTextWrapped(int l, int t, int r, int b, const QString& text) {
 void Hdc::bitBlt(int x, int y, const QImage& picture) {
     QPainter& painter = p();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    touch(painter, QRect(QPoint(x, y), picture.size()), 0);
     painter.drawImage(QPoint(x, y), picture);
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -39,8 +40,11 @@ public:
     const QImage& image() const { return image_; }
     QSize size() const { return image_.size(); }
     bool busy() const { return depth_ > 0; }
-    // Called whenever the last surface on this canvas is released.
-    void setOnRelease(std::function<void()> f) { onRelease_ = std::move(f); }
+    // Called whenever the last surface on this canvas is released, with the union of the
+    // image's pixels that the surfaces drew on since the previous release (empty if none).
+    void setOnRelease(std::function<void(const QRegion&)> f) { onRelease_ = std::move(f); }
+    // Marks pixels of the image (in its own pixels) as drawn on.
+    void touch(const QRect& r) { touched_ += r; }
     // Makes a new blank image; refused (returns false) while a surface is open.
     bool reset(QSize size);
 
@@ -52,7 +56,8 @@ private:
     QImage image_;
     std::unique_ptr<QPainter> painter_;
     int depth_ = 0;
-    std::function<void()> onRelease_;
+    QRegion touched_;
+    std::function<void(const QRegion&)> onRelease_;
 };
 
 // The default font of screen and controls: a Japanese gothic face, set in pixels so that the
@@ -101,6 +106,9 @@ private:
     QPainter& p();
     void applyPen(QPainter& painter) const;
     void applyBrush(QPainter& painter) const;
+    // Marks what a shape in layout coordinates can cover, `reach` pixels beyond `r` included.
+    void touch(QPainter& painter, const QRect& r, int reach);
+    int penReach() const { return pen_.null ? 0 : pen_.width / 2 + 1; }
 
     Canvas& canvas_;
     QPainter* painter_;

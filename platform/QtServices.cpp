@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -53,9 +54,14 @@ int QtDialogRunner::run(TemplateDialog& dialog) {
 }
 
 std::optional<QImage> PictureLoader::picture(const QString& name) {
+    // Decoded once and kept for the program's life: a whole repaint draws a dozen pictures,
+    // and decoding them was most of its cost. The copies handed out share the pixels.
+    static QHash<QString, QImage> decoded;
+    const auto it = decoded.constFind(name);
+    if (it != decoded.constEnd()) return *it;
     QImage img(QStringLiteral(":/res/pictures/%1.png").arg(name));
     if (img.isNull()) return std::nullopt;
-    return img.convertToFormat(QImage::Format_RGB32);
+    return *decoded.insert(name, img.convertToFormat(QImage::Format_RGB32));
 }
 
 std::optional<QCursor> PictureLoader::cursor(const QString& name) {

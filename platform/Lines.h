@@ -1,0 +1,20 @@
+// Lines drawn so that Qt's raster engine fills them on the calling thread.
+#pragma once
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+
+// Rows (or, for a cosmetic line lying flatter than 45°, columns) of the device per band. Qt
+// 6.4's raster engine hands a fill of about a hundred spans or more to its thread pool, which
+// for one hand costs far more in waking and waiting for threads than the fill itself; a band
+// keeps each fill well below that.
+constexpr int kLineBand = 64;
+
+// The device pixels a line from `a` to `b` in the painter's pen can touch, in device pixels.
+QRect lineDeviceBounds(const QPainter& p, QPoint a, QPoint b);
+
+// Draws the line from `a` to `b` with the painter's pen, exactly as drawLine does, through
+// bands of at most kLineBand device rows (or columns). Without antialiasing each pixel is
+// wholly in or out of the line and lies in exactly one band, so the pixels, also inverted,
+// are the plain drawing's. The painter's clip is replaced and left off.
+void drawLineInBands(QPainter& p, QPoint a, QPoint b);

@@ -1,0 +1,136 @@
+// Lines drawn through bands have the pixels of the plain drawing, at every scale, also
+// inverted, and never make the drawing thread wait for Qt's thread pool.
+#include "platform/Lines.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <cmath>
+#include <sys/resource.h>
+
+namespace {
+
+struct Case {
+    qreal scale;
+    qreal ratio; // device pixels per logical pixel of the image
+    int width;
+    bool invert;
+};
+
+QImage ground(qreal scale, qreal ratio) {
+    const int side = static_cast<int>(std::ceil(390 * scale * ratio));
+    QImage img(side, side, QImage::Format_RGB32);
+    // A pattern, so that an inversion done twice or missed shows in any pixel.
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < side; ++x) row[x] = qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256);
+    }
+    img.setDevicePixelRatio(ratio);
+    return img;
+}
+
+// Every hand length at every sixth of a degree would take long; these tips cover all
+// octants, the axes, and lengths from short to past the whole face.
+QList<QPoint> tips() {
+    QList<QPoint> t;
+    for (int len : {3, 40, 120, 160, 185})
+        for (int deg = 0; deg < 360; deg += 11)
+            t << QPoint(190 + static_cast<int>(len * std::sin(deg * M_PI / 180)),
+                        190 - static_cast<int>(len * std::cos(deg * M_PI / 180)));
+    t << QPoint(190, 5) << QPoint(375, 190) << QPoint(190, 375) << QPoint(5, 190);
+    return t;
+}
+
+void drawAll(QImage& img, const Case& c, bool banded) {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.scale(c.scale, c.scale);
+    p.setPen(QPen(Qt::blue, c.width <= 1 ? 0 : c.width, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    if (c.invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    for (const QPoint& tip : tips()) {
+        if (banded)
+            drawLineInBands(p, QPoint(190, 190), tip);
+        else
+            p.drawLine(QPoint(190, 190), tip);
+    }
+}
+
+long waitsOfThisThread() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class TestLines : public QObject {
+    Q_OBJECT
+private slots:
+    void bandedEqualsPlain_data() {
+        QTest::addColumn<Case>("c");
+        for (qreal scale : {1.0, 1.5, 2.0, 2.75, 5.5})
+            for (int width : {1, 2, 4, 8})
+                for (bool invert : {false, true})
+                    QTest::addRow("scale %g, width %d%s", scale, width, invert ? ", inverted" : "")
+                        << Case{scale, 1, width, invert};
+        for (qreal ratio : {1.25, 2.0})
+            for (bool invert : {false, true})
+                QTest::addRow("scale 2, pixel ratio %g%s", ratio, invert ? ", inverted" : "")
+                    << Case{2, ratio, 2, invert};
+    }
+    void bandedEqualsPlain() {
+        QFETCH(Case, c);
+        QImage plain = ground(c.scale, c.ratio);
+        QImage banded = plain.copy();
+        drawAll(plain, c, false);
+        drawAll(banded, c, true);
+        QVERIFY(plain == banded);
+        if (c.invert) {
+            // Inverting again restores the ground exactly.
+            drawAll(banded, c, true);
+            QVERIFY(banded == ground(c.scale, c.ratio));
+        }
+    }
+
+    // The bounds hold every pixel the line drew.
+    void boundsHoldTheLine_data() { bandedEqualsPlain_data(); }
+    void boundsHoldTheLine() {
+        QFETCH(Case, c);
+        const QImage before = ground(c.scale, c.ratio);
+        for (const QPoint& tip : {QPoint(350, 20), QPoint(190, 5), QPoint(20, 300)}) {
+            QImage img = before.copy();
+            QRect bounds;
+            {
+                QPainter p(&img);
+                p.scale(c.scale, c.scale);
+                p.setPen(QPen(Qt::blue, c.width <= 1 ? 0 : c.width, Qt::SolidLine,
+                              Qt::RoundCap, Qt::RoundJoin));
+                bounds = lineDeviceBounds(p, QPoint(190, 190), tip);
+                drawLineInBands(p, QPoint(190, 190), tip);
+            }
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixel(x, y) != before.pixel(x, y))
+                        QVERIFY2(bounds.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+
+    // Handing a fill to the thread pool makes the drawing thread wait for it; banded lines
+    // are filled here, so this thread never waits however long or wide the line.
+    void bandedLinesStayOnThisThread() {
+        for (qreal scale : {1.0, 3.0, 5.5}) {
+            QImage img = ground(scale, 1);
+            const long before = waitsOfThisThread();
+            for (int round = 0; round < 5; ++round)
+                for (int width : {1, 2, 8})
+                    for (bool invert : {false, true})
+                        drawAll(img, Case{scale, 1, width, invert}, true);
+            QCOMPARE(waitsOfThisThread() - before, 0L);
+        }
+    }
+};
+
+QTEST_MAIN(TestLines)
+#include "test_lines.moc"
