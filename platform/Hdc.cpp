@@ -89,9 +89,12 @@ void Hdc::applyBrush(QPainter& painter) const {
 
 void Hdc::touch(QPainter& painter, const QRect& r, int reach) {
     const QRect wide = r.adjusted(-reach, -reach, reach, reach);
+    const QTransform& t = painter.deviceTransform();
     // One pixel more than the mapped rectangle covers the rounding of a scaled painter.
-    canvas_.touch(painter.deviceTransform().mapRect(QRectF(wide)).toAlignedRect().adjusted(-1, -1, 1, 1) &
-                  canvas_.image().rect());
+    const QRect device = t.type() <= QTransform::TxTranslate
+                             ? wide.translated(int(t.dx()), int(t.dy()))
+                             : t.mapRect(QRectF(wide)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    canvas_.touch(device & canvas_.image().rect());
 }
 
 void Hdc::rectangle(int l, int t, int r, int b) {
@@ -131,7 +134,9 @@ void Hdc::moveTo(int x, int y) { pos_ = QPoint(x, y); }
 void Hdc::lineTo(int x, int y) {
     QPainter& painter = p();
     applyPen(painter);
-    if (!pen_.null) {
+    if (!pen_.null && rop_ == Rop2::Not) {
+        canvas_.touch(invertLine(painter, pos_, QPoint(x, y)));
+    } else if (!pen_.null) {
         canvas_.touch(lineDeviceBounds(painter, pos_, QPoint(x, y)) & canvas_.image().rect());
         drawLineInBands(painter, pos_, QPoint(x, y));
     }
@@ -148,7 +153,7 @@ void Hdc::textOut(int x, int y, const QString& text) {
     // Glyphs may overhang the advance a little.
     touch(painter, QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
                        fm.boundingRect(text).translated(x, y + fm.ascent()),
-          1);
+          0);
     painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), bk_);
     painter.drawText(QRect(x, y, fm.horizontalAdvance(text), fm.height()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);

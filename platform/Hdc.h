@@ -108,7 +108,8 @@ private:
     void applyBrush(QPainter& painter) const;
     // Marks what a shape in layout coordinates can cover, `reach` pixels beyond `r` included.
     void touch(QPainter& painter, const QRect& r, int reach);
-    int penReach() const { return pen_.null ? 0 : pen_.width / 2 + 1; }
+    // How far a wide pen reaches outside the shape's rectangle; a 1-pixel pen stays inside.
+    int penReach() const { return pen_.null || pen_.width <= 1 ? 0 : (pen_.width + 1) / 2; }
 
     Canvas& canvas_;
     QPainter* painter_;

@@ -1,8 +1,13 @@
 #include "platform/Lines.h"
 
+#include <QImage>
+#include <algorithm>
 #include <QPaintDevice>
 #include <QTransform>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 QRect lineDeviceBounds(const QPainter& p, QPoint a, QPoint b) {
     const QTransform t = p.deviceTransform();
@@ -40,4 +45,95 @@ void drawLineInBands(QPainter& p, QPoint a, QPoint b) {
         p.drawLine(a, b);
     }
     p.setClipping(false);
+}
+
+namespace {
+
+struct Run {
+    int y, x, len;
+};
+
+struct LinePixels {
+    QRect bounds; // device pixels of the runs
+    std::vector<Run> runs;
+};
+
+using LineKey = std::tuple<int, int, int, int, qreal, qreal, qreal, qreal, qreal, qreal, qreal>;
+
+// The lines' pixels by line, pen width and device transform. A handful of lines are
+// inverted again and again (the second hand); the rest come and go, so the store is simply
+// emptied when it is full.
+std::map<LineKey, LinePixels>& store() {
+    static std::map<LineKey, LinePixels> lines;
+    return lines;
+}
+constexpr std::size_t kStoreSize = 128;
+
+// Draws the line in bands onto a blank image of its device box, with the device transform
+// moved by whole pixels, and reads back the runs of drawn pixels.
+LinePixels findPixels(const QPainter& p, QPoint a, QPoint b) {
+    const QRect box = lineDeviceBounds(p, a, b);
+    QImage scratch(box.size(), QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    {
+        QPainter q(&scratch);
+        q.setRenderHint(QPainter::Antialiasing, false);
+        q.setWorldTransform(p.deviceTransform() * QTransform::fromTranslate(-box.left(), -box.top()));
+        QPen pen = p.pen();
+        pen.setColor(Qt::white);
+        q.setPen(pen);
+        drawLineInBands(q, a, b);
+    }
+    LinePixels found;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if (row[x] == 0xFF000000u) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < scratch.width() && row[end] != 0xFF000000u) ++end;
+            found.runs.push_back({y + box.top(), x + box.left(), end - x});
+            found.bounds |= QRect(x + box.left(), y + box.top(), end - x, 1);
+            x = end;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+QRect invertLine(QPainter& p, QPoint a, QPoint b) {
+    auto* image = dynamic_cast<QImage*>(p.device());
+    const QPen pen = p.pen();
+    if (!image || image->format() != QImage::Format_RGB32 || p.hasClipping() ||
+        p.compositionMode() != QPainter::RasterOp_NotDestination || pen.style() != Qt::SolidLine ||
+        pen.isCosmetic() || pen.widthF() <= 1 ||
+        p.testRenderHint(QPainter::Antialiasing)) {
+        drawLineInBands(p, a, b);
+        return lineDeviceBounds(p, a, b);
+    }
+    const QTransform t = p.deviceTransform();
+    const LineKey key{a.x(), a.y(), b.x(), b.y(), pen.widthF(), t.m11(), t.m12(), t.m21(),
+                      t.m22(), t.dx(), t.dy()};
+    auto& lines = store();
+    auto it = lines.find(key);
+    if (it == lines.end()) {
+        if (lines.size() >= kStoreSize) lines.clear();
+        it = lines.emplace(key, findPixels(p, a, b)).first;
+    }
+    // The painter writes straight into the image's pixels too; they are not shared while it
+    // is active, so writing them here needs no detach.
+    const QRect inside = image->rect();
+    uchar* bits = const_cast<uchar*>(image->constBits());
+    const qsizetype stride = image->bytesPerLine();
+    for (const Run& r : it->second.runs) {
+        if (r.y < inside.top() || r.y > inside.bottom()) continue;
+        const int from = std::max(r.x, inside.left());
+        const int to = std::min(r.x + r.len, inside.right() + 1);
+        auto* px = reinterpret_cast<QRgb*>(bits + r.y * stride);
+        for (int x = from; x < to; ++x) px[x] = ~px[x] | 0xFF000000u;
+    }
+    return it->second.bounds & inside;
 }

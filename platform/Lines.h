@@ -18,3 +18,10 @@ QRect lineDeviceBounds(const QPainter& p, QPoint a, QPoint b);
 // wholly in or out of the line and lies in exactly one band, so the pixels, also inverted,
 // are the plain drawing's. The painter's clip is replaced and left off.
 void drawLineInBands(QPainter& p, QPoint a, QPoint b);
+
+// Inverts the pixels of the line from `a` to `b` in the painter's pen, exactly as drawLine does
+// with a wide pen in RasterOp_NotDestination on an RGB32 image without a clip (otherwise it
+// draws the line in bands; a cosmetic pen's line near the image's edge is cut differently). The pixels of each line are found once, by drawing it in bands, and kept: the second
+// hand is inverted twice a second at one of sixty angles. Returns the device pixels it can
+// have touched.
+QRect invertLine(QPainter& p, QPoint a, QPoint b);

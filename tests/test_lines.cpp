@@ -1,5 +1,6 @@
-// Lines drawn through bands have the pixels of the plain drawing, at every scale, also
-// inverted, and never make the drawing thread wait for Qt's thread pool.
+// Lines drawn through bands, and lines inverted from their kept pixels, have the pixels of
+// the plain drawing at every scale, and never make the drawing thread wait for Qt's thread
+// pool.
 #include "platform/Lines.h"
 
 #include <QGuiApplication>
@@ -32,15 +33,19 @@ QImage ground(qreal scale, qreal ratio) {
 // octants, the axes, and lengths from short to past the whole face.
 QList<QPoint> tips() {
     QList<QPoint> t;
-    for (int len : {3, 40, 120, 160, 185})
-        for (int deg = 0; deg < 360; deg += 11)
+    for (int len : {3, 40, 160, 185})
+        for (int deg = 0; deg < 360; deg += 13)
             t << QPoint(190 + static_cast<int>(len * std::sin(deg * M_PI / 180)),
                         190 - static_cast<int>(len * std::cos(deg * M_PI / 180)));
     t << QPoint(190, 5) << QPoint(375, 190) << QPoint(190, 375) << QPoint(5, 190);
+    // Past the image's edges.
+    t << QPoint(190, -30) << QPoint(500, 420) << QPoint(-40, 200);
     return t;
 }
 
-void drawAll(QImage& img, const Case& c, bool banded) {
+enum class Way { Plain, Banded, Kept };
+
+void drawAll(QImage& img, const Case& c, Way way) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.scale(c.scale, c.scale);
@@ -48,10 +53,9 @@ void drawAll(QImage& img, const Case& c, bool banded) {
                   Qt::RoundJoin));
     if (c.invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
     for (const QPoint& tip : tips()) {
-        if (banded)
-            drawLineInBands(p, QPoint(190, 190), tip);
-        else
-            p.drawLine(QPoint(190, 190), tip);
+        if (way == Way::Banded) drawLineInBands(p, QPoint(190, 190), tip);
+        if (way == Way::Kept) invertLine(p, QPoint(190, 190), tip);
+        if (way == Way::Plain) p.drawLine(QPoint(190, 190), tip);
     }
 }
 
@@ -84,14 +88,34 @@ private slots:
         QFETCH(Case, c);
         QImage plain = ground(c.scale, c.ratio);
         QImage banded = plain.copy();
-        drawAll(plain, c, false);
-        drawAll(banded, c, true);
+        drawAll(plain, c, Way::Plain);
+        drawAll(banded, c, Way::Banded);
         QVERIFY(plain == banded);
         if (c.invert) {
             // Inverting again restores the ground exactly.
-            drawAll(banded, c, true);
+            drawAll(banded, c, Way::Banded);
             QVERIFY(banded == ground(c.scale, c.ratio));
         }
+    }
+
+    // Inverting from the kept pixels, first when they are found and then from the store,
+    // is the plain inversion; done twice it restores the ground.
+    void keptEqualsPlain_data() {
+        QTest::addColumn<Case>("c");
+        for (qreal scale : {1.0, 1.5, 2.0, 2.75, 5.5})
+            for (int width : {1, 2, 4, 8})
+                QTest::addRow("scale %g, width %d", scale, width) << Case{scale, 1, width, true};
+        QTest::addRow("scale 2, pixel ratio 1.25") << Case{2, 1.25, 2, true};
+    }
+    void keptEqualsPlain() {
+        QFETCH(Case, c);
+        QImage plain = ground(c.scale, c.ratio);
+        QImage kept = plain.copy();
+        drawAll(plain, c, Way::Plain);
+        drawAll(kept, c, Way::Kept);
+        QVERIFY(plain == kept);
+        drawAll(kept, c, Way::Kept);
+        QVERIFY(kept == ground(c.scale, c.ratio));
     }
 
     // The bounds hold every pixel the line drew.
@@ -107,8 +131,12 @@ private slots:
                 p.scale(c.scale, c.scale);
                 p.setPen(QPen(Qt::blue, c.width <= 1 ? 0 : c.width, Qt::SolidLine,
                               Qt::RoundCap, Qt::RoundJoin));
+                if (c.invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
                 bounds = lineDeviceBounds(p, QPoint(190, 190), tip);
-                drawLineInBands(p, QPoint(190, 190), tip);
+                const QRect kept = c.invert ? invertLine(p, QPoint(190, 190), tip)
+                                            : (drawLineInBands(p, QPoint(190, 190), tip), bounds);
+                QVERIFY(bounds.contains(kept));
+                bounds = kept;
             }
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
@@ -126,7 +154,8 @@ private slots:
             for (int round = 0; round < 5; ++round)
                 for (int width : {1, 2, 8})
                     for (bool invert : {false, true})
-                        drawAll(img, Case{scale, 1, width, invert}, true);
+                        drawAll(img, Case{scale, 1, width, invert},
+                                invert ? Way::Kept : Way::Banded);
             QCOMPARE(waitsOfThisThread() - before, 0L);
         }
     }

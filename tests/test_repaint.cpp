@@ -1,0 +1,139 @@
+// What goes to the screen after drawing: only the pixels a drawing surface touched, never the
+// controls it did not draw on; and the pictures are decoded once.
+#include "face/hari.h"
+#include "tests/support/World.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+constexpr double kSecond = 0.10471975512;
+
+// Records the paint events of the client area and of its controls.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(KurunWindow& w) : client_(w.client()) {
+        for (QWidget* c : client_->findChildren<QWidget*>()) c->installEventFilter(this);
+        client_->installEventFilter(this);
+    }
+    QRegion client;       // what the client area repainted
+    QStringList controls; // controls that repainted
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            if (o == client_)
+                client += static_cast<QPaintEvent*>(e)->region();
+            else
+                controls << o->metaObject()->className();
+        }
+        return false;
+    }
+
+private:
+    QWidget* client_;
+};
+
+// Delivers the pending repaints.
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// The box of the second hand at `second`, with its pen's reach.
+QRect secondHandBox(int second) {
+    const QPoint tip = hariTip(160, second * kSecond);
+    return QRect(QPoint(kDialX, kDialY), tip).normalized().adjusted(-3, -3, 3, 3);
+}
+
+} // namespace
+
+class TestRepaint : public QObject {
+    Q_OBJECT
+private slots:
+    // A live tick sends the second hand's old and new places to the screen, nothing else.
+    void tickRepaintsOnlyTheSecondHand_data() {
+        QTest::addColumn<int>("second");
+        QTest::newRow("0 to 1") << 0;
+        QTest::newRow("7 to 8") << 7;
+        QTest::newRow("15 to 16") << 15;
+        QTest::newRow("44 to 45") << 44;
+        QTest::newRow("58 to 59") << 58;
+    }
+    void tickRepaintsOnlyTheSecondHand() {
+        QFETCH(int, second);
+        World w(10, 8, second);
+        w.show();
+        QTest::mouseClick(w.win->cmove, Qt::LeftButton);
+        settle();
+        PaintLog log(*w.win);
+        w.clock->advance(1);
+        w.tick();
+        settle();
+        QCOMPARE(log.controls, QStringList());
+        QVERIFY(!log.client.isEmpty());
+        const QRegion hand = QRegion(secondHandBox(second)) + secondHandBox((second + 1) % 60);
+        QVERIFY2((log.client - hand).isEmpty(), "the repaint reaches past the second hand");
+        QCOMPARE(w.canvas(), w.freshPaint());
+    }
+
+    // Each surface's drawing goes to the screen as the union of what it touched.
+    void surfaceRepaintsWhatItTouched() {
+        World w(10, 8);
+        w.show();
+        settle();
+        PaintLog log(*w.win);
+        {
+            Hdc dc(w.win->canvas());
+            dc.rectangle(470, 20, 510, 60);
+            dc.textOut(527, 40, QStringLiteral("時"));
+        }
+        settle();
+        QCOMPARE(log.controls, QStringList());
+        QVERIFY(log.client.contains(QRect(470, 20, 40, 40)));
+        QVERIFY(log.client.boundingRect().width() < 200);
+        QVERIFY(!log.client.intersects(QRect(10, 100, 350, 250)));
+    }
+
+    void surfaceThatDrawsNothingRepaintsNothing() {
+        World w(10, 8);
+        w.show();
+        settle();
+        PaintLog log(*w.win);
+        {
+            Hdc dc(w.win->canvas());
+            dc.rectangle(20, 20, 20, 40); // empty
+        }
+        settle();
+        QVERIFY(log.client.isEmpty());
+        QCOMPARE(log.controls, QStringList());
+    }
+
+    // A whole repaint goes to the screen whole.
+    void wholeRepaintShowsEverything() {
+        World w(10, 8);
+        w.show();
+        settle();
+        PaintLog log(*w.win);
+        w.win->repaintAll();
+        settle();
+        QVERIFY(log.client.contains(w.win->client()->rect()));
+    }
+
+    // The real loader decodes a picture once and hands out the same pixels after that.
+    void picturesAreDecodedOnce() {
+        PictureLoader loader;
+        const auto first = loader.picture(QStringLiteral("BAN"));
+        const auto again = PictureLoader().picture(QStringLiteral("BAN"));
+        QVERIFY(first && again);
+        QCOMPARE(again->constBits(), first->constBits());
+        QCOMPARE(*first, QImage(QStringLiteral(":/res/pictures/BAN.png"))
+                             .convertToFormat(QImage::Format_RGB32));
+        QVERIFY(!loader.picture(QStringLiteral("NO_SUCH_PICTURE")));
+    }
+};
+
+QTEST_MAIN(TestRepaint)
+#include "test_repaint.moc"
