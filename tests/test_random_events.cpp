@@ -64,16 +64,17 @@ private slots:
 
     void events() {
         QFETCH(int, seed);
-        const Sequence seq = generate(static_cast<uint64_t>(seed),
-                                      positiveFromEnvironment("KURUN_RANDOM_EVENTS", kDefaultEvents));
+        const Sequence seq =
+            generate(static_cast<uint64_t>(seed),
+                     positiveFromEnvironment("KURUN_RANDOM_EVENTS", kDefaultEvents));
         const Runner::Outcome first = Runner(false).run(seq);
         QString summary;
         for (const auto& [what, n] : first.stats)
             summary += QStringLiteral("%1 %2, ").arg(what).arg(n);
         qInfo().noquote() << QStringLiteral("seed %1:").arg(seed) << summary;
         if (first.failedAt < 0) return;
-        const Shrunk shrunk =
-            shrink(seq, first, positiveFromEnvironment("KURUN_RANDOM_SHRINK", kDefaultShrinkSeconds));
+        const Shrunk shrunk = shrink(
+            seq, first, positiveFromEnvironment("KURUN_RANDOM_SHRINK", kDefaultShrinkSeconds));
         qInfo().noquote() << report(seed, first, shrunk);
         QFAIL(qPrintable(QStringLiteral("seed %1: %2 (the shortest run is printed above)")
                              .arg(seed)

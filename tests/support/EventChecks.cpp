@@ -99,8 +99,7 @@ std::optional<Failure> Runner::check(bool withCanvas) {
     if (k.cmove->isChecked() != (k.move == 1))
         return fail("live clock", QStringLiteral("じどう is checked exactly while move is 1"));
     if (static_cast<bool>(k.byo) != (k.move == 1))
-        return fail("live clock",
-                    QStringLiteral("the second hand exists exactly while move is 1"));
+        return fail("live clock", QStringLiteral("the second hand exists exactly while move is 1"));
     if (k.move) {
         if (timersAvailable_ &&
             (k.tid != 1 || !k.timers().isRunning(1) || k.timers().interval(1) != 1000))
@@ -108,19 +107,16 @@ std::optional<Failure> Runner::check(bool withCanvas) {
         if (k.tfix != 1 || k.bfix != 0)
             return fail("live clock", QStringLiteral("the live clock has tfix 1 and bfix 0"));
         if (k.mfix && !k.rendo)
-            return fail("live clock",
-                        QStringLiteral("the digits are locked outside linked mode"));
+            return fail("live clock", QStringLiteral("the digits are locked outside linked mode"));
         // "←今→" reads the clock into tnow too, so only the last tick's second is known to
         // the hand: it stands on a whole second.
         const double second = k.byo->rad / 0.10471975512;
-        if (second < -1e-9 || second > 59 + 1e-9 ||
-            std::abs(second - std::round(second)) > 1e-9)
+        if (second < -1e-9 || second > 59 + 1e-9 || std::abs(second - std::round(second)) > 1e-9)
             return fail("live clock", QStringLiteral("the second hand is not on a second"));
     }
     if (k.test && k.move) return fail("test and live clock", QStringLiteral("both run"));
     if ((k.rendo == 1) != k.crendo->isChecked())
-        return fail("linked mode",
-                    QStringLiteral("れんどう is checked exactly while rendo is 1"));
+        return fail("linked mode", QStringLiteral("れんどう is checked exactly while rendo is 1"));
     // Linked mode switched on with no test and no live clock keeps both times together for
     // as long as neither comes.
     if (!k.rendo || k.test || k.move)
@@ -188,8 +184,7 @@ std::optional<Failure> Runner::check(bool withCanvas) {
                 return fail("test", QStringLiteral("a waiting question past its time limit"));
         } else {
             if (k.tid != 0)
-                return fail("test timer",
-                            QStringLiteral("a timer runs while the answer shows"));
+                return fail("test timer", QStringLiteral("a timer runs while the answer shows"));
             if (k.ques[k.qno] != 1 && k.ques[k.qno] != 2)
                 return fail("test", QStringLiteral("the judged question has no mark"));
             if (k.qon != 1) return fail("test", QStringLiteral("qon is not 1 once judged"));
@@ -230,14 +225,13 @@ std::optional<Failure> Runner::check(bool withCanvas) {
         int count = 0;
         QRect where;
         if (!samePicture(canvas, fresh, &count, &where))
-            return fail("canvas",
-                        QStringLiteral("%1 pixels differ from a whole repaint, within "
-                                       "x %2-%3, y %4-%5")
-                            .arg(count)
-                            .arg(where.left())
-                            .arg(where.right())
-                            .arg(where.top())
-                            .arg(where.bottom()));
+            return fail("canvas", QStringLiteral("%1 pixels differ from a whole repaint, within "
+                                                 "x %2-%3, y %4-%5")
+                                      .arg(count)
+                                      .arg(where.left())
+                                      .arg(where.right())
+                                      .arg(where.top())
+                                      .arg(where.bottom()));
     }
     return std::nullopt;
 }

@@ -13,7 +13,9 @@ QString hms(int seconds) {
         .arg(seconds % 60, 2, 10, QChar('0'));
 }
 
-QString point(const Event& e) { return QStringLiteral("(%1, %2)").arg(e.a).arg(e.b); }
+QString point(const Event& e) {
+    return QStringLiteral("(%1, %2)").arg(e.a).arg(e.b);
+}
 
 // Points the mouse goes to: mostly the dial and its edge, the two plates, anywhere.
 QPoint dialPoint(Stream& r) {
@@ -66,11 +68,8 @@ struct TickModeSpec {
     int weight;
 };
 const TickModeSpec kTickModes[] = {
-    {"a normal step", 80},
-    {"late by %1 s", 8},
-    {"the clock put on %1 s", 3},
-    {"the clock put back %1 s", 3},
-    {"%1 s before midnight", 4},
+    {"a normal step", 80},          {"late by %1 s", 8},         {"the clock put on %1 s", 3},
+    {"the clock put back %1 s", 3}, {"%1 s before midnight", 4},
 };
 const int kAnswerWeights[] = {6, 2, 1, 1};
 const char* const kAnswerTexts[] = {"the right answer", "an answer %1 minutes off",
@@ -242,9 +241,9 @@ constexpr KindSpec kKinds[] = {
      }},
     {Kind::Menu, 22, 15, 0,
      [](Stream& r, Event& e, Drawing&) {
-         e.a = kMenuCommands[pickWeighted(r, static_cast<int>(std::size(kMenuCommands)),
-                                          [](int i) { return kMenuCommands[i].weight; })]
-                   .command;
+         e.a = kMenuCommands[pickWeighted(r, static_cast<int>(std::size(kMenuCommands)), [](int i) {
+                   return kMenuCommands[i].weight;
+               })].command;
      },
      [](const Event& e) {
          for (const MenuCommand& m : kMenuCommands)
@@ -268,7 +267,9 @@ constexpr KindSpec kKinds[] = {
          return QStringLiteral("the window is resized to %1 x %2").arg(e.a).arg(e.b);
      }},
     {Kind::Quit, 2, 2, 1, [](Stream& r, Event& e, Drawing&) { e.a = r.below(4); },
-     [](const Event& e) { return QStringLiteral("quit by ") + QString::fromUtf8(kQuitTexts[e.a]); }},
+     [](const Event& e) {
+         return QStringLiteral("quit by ") + QString::fromUtf8(kQuitTexts[e.a]);
+     }},
 };
 constexpr int kKindCount = static_cast<int>(std::size(kKinds));
 
@@ -278,7 +279,9 @@ constexpr bool kindsInOrder() {
     return true;
 }
 
-const KindSpec& specOf(Kind kind) { return kKinds[static_cast<int>(kind)]; }
+const KindSpec& specOf(Kind kind) {
+    return kKinds[static_cast<int>(kind)];
+}
 
 } // namespace
 
@@ -353,6 +356,8 @@ WorldStart startAfter(const Event& quit) {
     return WorldStart::draw(next);
 }
 
-QString describe(const Event& e) { return specOf(e.kind).describe(e); }
+QString describe(const Event& e) {
+    return specOf(e.kind).describe(e);
+}
 
 } // namespace randomevents

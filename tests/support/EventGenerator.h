@@ -4,8 +4,9 @@
 //
 // A new kind of event: a value at the end of Kind, a row at the end of the generator's table
 // of kinds (EventGenerator.cpp: its weights, how it draws its values, how it reads), and a case
-// in the runner's execute(). Seeds keep their meaning only while the kinds and weights before
-// it stay as they are.
+// in the runner's apply() (EventRunner.cpp). A seed keeps its events only while the weights of
+// every phase stay as they are: a new kind with weight 0 in a phase leaves that phase's draws
+// alone.
 #pragma once
 #include "app/KurunWindow.h"
 

@@ -63,7 +63,9 @@ void doubleClick(QWidget* w, QPoint at) {
 
 } // namespace
 
-Runner::~Runner() { w_.reset(); }
+Runner::~Runner() {
+    w_.reset();
+}
 
 Runner::Outcome Runner::run(const Sequence& seq) {
     Outcome out;
@@ -313,8 +315,8 @@ std::optional<Failure> Runner::apply(const Event& e) {
             break;
         }
         const QPointF p(e.a, e.b);
-        QMouseEvent move(QEvent::MouseMove, p, client->mapToGlobal(p), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, p, client->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(client, &move);
         break;
     }
@@ -471,8 +473,8 @@ std::optional<Failure> Runner::apply(const Event& e) {
             normalStep();
             deliverTick();
             if (auto f = check(i + 1 == e.a)) {
-                f->detail = QStringLiteral("after timer message %1 of the burst: ").arg(i + 1) +
-                            f->detail;
+                f->detail =
+                    QStringLiteral("after timer message %1 of the burst: ").arg(i + 1) + f->detail;
                 return f;
             }
         }
@@ -532,8 +534,7 @@ std::optional<Failure> Runner::apply(const Event& e) {
         // Behind the About box a test may end and open the end dialog as well.
         if (e.a == 999 && (w_->dialogs->opened.size() <= opened.size() ||
                            w_->dialogs->opened[opened.size()] != QLatin1String("ABOUTDLG")))
-            return Failure{QStringLiteral("about"),
-                           QStringLiteral("the About box did not open")};
+            return Failure{QStringLiteral("about"), QStringLiteral("the About box did not open")};
         break;
     }
     case Kind::F1:
@@ -620,6 +621,5 @@ std::optional<Failure> Runner::execute(const Event& e, int index) {
     }
     return check(true);
 }
-
 
 } // namespace randomevents
