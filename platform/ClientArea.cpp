@@ -1,8 +1,10 @@
 #include "platform/ClientArea.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 TMessage messageAt(const QMouseEvent* e) {
@@ -40,8 +42,31 @@ void ClientArea::renewCanvas() {
 }
 
 void ClientArea::paintEvent(QPaintEvent* e) {
+    // The canvas is opaque and has the backing store's pixels: where the window's backing
+    // store is an image of the same format and resolution, its rows are copied straight in.
+    // A painter with the region as its clip costs ten times as much for a second hand's box.
+    const QImage& canvas = canvas_.image();
+    QBackingStore* store = backingStore();
+    auto* target = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (target && target->format() == canvas.format() &&
+        target->devicePixelRatio() == 1.0 && canvas.devicePixelRatio() == 1.0) {
+        const QPoint at = mapTo(window(), QPoint(0, 0));
+        const QRect inTarget = target->rect().translated(-at);
+        const qsizetype bytes = canvas.depth() / 8;
+        uchar* to = target->bits();
+        const uchar* from = canvas.constBits();
+        for (const QRect& region : e->region()) {
+            const QRect r = region & canvas.rect() & inTarget;
+            if (r.isEmpty()) continue;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(to + (y + at.y()) * target->bytesPerLine() + (r.left() + at.x()) * bytes,
+                            from + y * canvas.bytesPerLine() + r.left() * bytes,
+                            static_cast<size_t>(r.width() * bytes));
+        }
+        return;
+    }
     QPainter p(this);
-    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), canvas_.image(), r);
+    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), canvas, r);
 }
 
 void ClientArea::resizeEvent(QResizeEvent* e) {

@@ -35,12 +35,16 @@ void Canvas::release() {
 }
 
 QFont defaultFont() {
-    QFont f;
-    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
-                   QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic")});
-    f.setPixelSize(14);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
+    // Made once: every drawing surface starts with it, and a live tick opens one a second.
+    static const QFont font = [] {
+        QFont f;
+        f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
+                       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic")});
+        f.setPixelSize(14);
+        f.setStyleHint(QFont::SansSerif);
+        return f;
+    }();
+    return font;
 }
 
 namespace {

@@ -85,15 +85,16 @@ LinePixels findPixels(const QPainter& p, QPoint a, QPoint b) {
         drawLineInBands(q, a, b);
     }
     LinePixels found;
+    const int width = scratch.width();
     for (int y = 0; y < scratch.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width();) {
+        for (int x = 0; x < width;) {
             if (row[x] == 0xFF000000u) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < scratch.width() && row[end] != 0xFF000000u) ++end;
+            while (end < width && row[end] != 0xFF000000u) ++end;
             found.runs.push_back({y + box.top(), x + box.left(), end - x});
             found.bounds |= QRect(x + box.left(), y + box.top(), end - x, 1);
             x = end;
@@ -126,14 +127,19 @@ QRect invertLine(QPainter& p, QPoint a, QPoint b) {
     // The painter writes straight into the image's pixels too; they are not shared while it
     // is active, so writing them here needs no detach.
     const QRect inside = image->rect();
-    uchar* bits = const_cast<uchar*>(image->constBits());
-    const qsizetype stride = image->bytesPerLine();
-    for (const Run& r : it->second.runs) {
-        if (r.y < inside.top() || r.y > inside.bottom()) continue;
-        const int from = std::max(r.x, inside.left());
-        const int to = std::min(r.x + r.len, inside.right() + 1);
-        auto* px = reinterpret_cast<QRgb*>(bits + r.y * stride);
+    auto* bits = reinterpret_cast<QRgb*>(const_cast<uchar*>(image->constBits()));
+    const qsizetype stride = image->bytesPerLine() / 4;
+    const LinePixels& line = it->second;
+    const bool within = inside.contains(line.bounds);
+    for (const Run& r : line.runs) {
+        int from = r.x, to = r.x + r.len;
+        if (!within) {
+            if (r.y < 0 || r.y >= inside.height()) continue;
+            from = std::max(from, 0);
+            to = std::min(to, inside.width());
+        }
+        QRgb* px = bits + r.y * stride;
         for (int x = from; x < to; ++x) px[x] = ~px[x] | 0xFF000000u;
     }
-    return it->second.bounds & inside;
+    return line.bounds & inside;
 }
