@@ -7,9 +7,10 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
-QRect lineDeviceBounds(const QPainter& p, QPoint a, QPoint b) {
+template <class Point> QRect lineDeviceBounds(const QPainter& p, Point a, Point b) {
     const QTransform t = p.deviceTransform();
     const QRectF line = t.mapRect(QRectF(QPointF(a), QPointF(b)).normalized());
     // A pen reaches half its width beyond the line (round caps included); one more pixel
@@ -19,7 +20,7 @@ QRect lineDeviceBounds(const QPainter& p, QPoint a, QPoint b) {
     return line.adjusted(-reach, -reach, reach, reach).toAlignedRect();
 }
 
-void drawLineInBands(QPainter& p, QPoint a, QPoint b) {
+template <class Point> void drawLineInBands(QPainter& p, Point a, Point b) {
     const QRect box = lineDeviceBounds(p, a, b);
     // A wide pen fills one span a row; a cosmetic line lying flat gives one span a pixel, so it
     // is cut into columns instead.
@@ -58,7 +59,8 @@ struct LinePixels {
     std::vector<Run> runs;
 };
 
-using LineKey = std::tuple<int, int, int, int, qreal, qreal, qreal, qreal, qreal, qreal, qreal>;
+using LineKey =
+    std::tuple<qreal, qreal, qreal, qreal, qreal, qreal, qreal, qreal, qreal, qreal, qreal, bool>;
 
 // The lines' pixels by line, pen width and device transform. A handful of lines are
 // inverted again and again (the second hand); the rest come and go, so the store is simply
@@ -71,7 +73,7 @@ constexpr std::size_t kStoreSize = 128;
 
 // Draws the line in bands onto a blank image of its device box, with the device transform
 // moved by whole pixels, and reads back the runs of drawn pixels.
-LinePixels findPixels(const QPainter& p, QPoint a, QPoint b) {
+template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b) {
     const QRect box = lineDeviceBounds(p, a, b);
     QImage scratch(box.size(), QImage::Format_RGB32);
     scratch.fill(Qt::black);
@@ -105,7 +107,7 @@ LinePixels findPixels(const QPainter& p, QPoint a, QPoint b) {
 
 } // namespace
 
-QRect invertLine(QPainter& p, QPoint a, QPoint b) {
+template <class Point> QRect invertLine(QPainter& p, Point a, Point b) {
     auto* image = dynamic_cast<QImage*>(p.device());
     const QPen pen = p.pen();
     if (!image || image->format() != QImage::Format_RGB32 || p.hasClipping() ||
@@ -116,8 +118,9 @@ QRect invertLine(QPainter& p, QPoint a, QPoint b) {
         return lineDeviceBounds(p, a, b);
     }
     const QTransform t = p.deviceTransform();
-    const LineKey key{a.x(), a.y(), b.x(), b.y(), pen.widthF(), t.m11(), t.m12(), t.m21(),
-                      t.m22(), t.dx(), t.dy()};
+    const LineKey key{qreal(a.x()), qreal(a.y()), qreal(b.x()), qreal(b.y()), pen.widthF(),
+                      t.m11(),      t.m12(),      t.m21(),      t.m22(),      t.dx(),
+                      t.dy(),       std::is_same_v<Point, QPoint>};
     auto& lines = store();
     auto it = lines.find(key);
     if (it == lines.end()) {
@@ -143,3 +146,10 @@ QRect invertLine(QPainter& p, QPoint a, QPoint b) {
     }
     return line.bounds & inside;
 }
+
+template QRect lineDeviceBounds(const QPainter&, QPoint, QPoint);
+template QRect lineDeviceBounds(const QPainter&, QPointF, QPointF);
+template void drawLineInBands(QPainter&, QPoint, QPoint);
+template void drawLineInBands(QPainter&, QPointF, QPointF);
+template QRect invertLine(QPainter&, QPoint, QPoint);
+template QRect invertLine(QPainter&, QPointF, QPointF);

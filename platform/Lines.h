@@ -2,6 +2,7 @@
 #pragma once
 #include <QPainter>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 // Rows (or, for a cosmetic line lying flatter than 45°, columns) of the device per band. Qt
@@ -10,18 +11,20 @@
 // keeps each fill well below that.
 constexpr int kLineBand = 64;
 
+// Each takes the ends as QPoint or QPointF, and draws them as drawLine does with that type.
+
 // The device pixels a line from `a` to `b` in the painter's pen can touch, in device pixels.
-QRect lineDeviceBounds(const QPainter& p, QPoint a, QPoint b);
+template <class Point> QRect lineDeviceBounds(const QPainter& p, Point a, Point b);
 
 // Draws the line from `a` to `b` with the painter's pen, exactly as drawLine does, through
 // bands of at most kLineBand device rows (or columns). Without antialiasing each pixel is
 // wholly in or out of the line and lies in exactly one band, so the pixels, also inverted,
 // are the plain drawing's. The painter's clip is replaced and left off.
-void drawLineInBands(QPainter& p, QPoint a, QPoint b);
+template <class Point> void drawLineInBands(QPainter& p, Point a, Point b);
 
 // Inverts the pixels of the line from `a` to `b` in the painter's pen, exactly as drawLine does
 // with a wide pen in RasterOp_NotDestination on an RGB32 image without a clip (otherwise it
 // draws the line in bands; a cosmetic pen's line near the image's edge is cut differently). The pixels of each line are found once, by drawing it in bands, and kept: the second
 // hand is inverted twice a second at one of sixty angles. Returns the device pixels it can
 // have touched.
-QRect invertLine(QPainter& p, QPoint a, QPoint b);
+template <class Point> QRect invertLine(QPainter& p, Point a, Point b);

@@ -15,6 +15,7 @@ struct Case {
     qreal ratio; // device pixels per logical pixel of the image
     int width;
     bool invert;
+    bool centred = false; // ends at the centres of layout pixels, as off scale 1
 };
 
 QImage ground(qreal scale, qreal ratio) {
@@ -53,6 +54,13 @@ void drawAll(QImage& img, const Case& c, Way way) {
                   Qt::RoundJoin));
     if (c.invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
     for (const QPoint& tip : tips()) {
+        if (c.centred) {
+            const QPointF a = QPointF(190.5, 190.5), b = QPointF(tip) + QPointF(0.5, 0.5);
+            if (way == Way::Banded) drawLineInBands(p, a, b);
+            if (way == Way::Kept) invertLine(p, a, b);
+            if (way == Way::Plain) p.drawLine(a, b);
+            continue;
+        }
         if (way == Way::Banded) drawLineInBands(p, QPoint(190, 190), tip);
         if (way == Way::Kept) invertLine(p, QPoint(190, 190), tip);
         if (way == Way::Plain) p.drawLine(QPoint(190, 190), tip);
@@ -83,6 +91,12 @@ private slots:
             for (bool invert : {false, true})
                 QTest::addRow("scale 2, pixel ratio %g%s", ratio, invert ? ", inverted" : "")
                     << Case{2, ratio, 2, invert};
+        for (qreal scale : {1.5, 2.75, 5.5})
+            for (int width : {1, 2, 8})
+                for (bool invert : {false, true})
+                    QTest::addRow("scale %g, width %d, centred%s", scale, width,
+                                  invert ? ", inverted" : "")
+                        << Case{scale, 1, width, invert, true};
     }
     void bandedEqualsPlain() {
         QFETCH(Case, c);
@@ -106,6 +120,10 @@ private slots:
             for (int width : {1, 2, 4, 8})
                 QTest::addRow("scale %g, width %d", scale, width) << Case{scale, 1, width, true};
         QTest::addRow("scale 2, pixel ratio 1.25") << Case{2, 1.25, 2, true};
+        for (qreal scale : {1.5, 2.75, 5.5})
+            for (int width : {2, 4, 8})
+                QTest::addRow("scale %g, width %d, centred", scale, width)
+                    << Case{scale, 1, width, true, true};
     }
     void keptEqualsPlain() {
         QFETCH(Case, c);
