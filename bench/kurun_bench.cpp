@@ -193,6 +193,30 @@ int main(int argc, char** argv) {
     win.cmove->click();
     const QSize client = win.client()->size();
 
+    // A window of 3840 x 2160: the canvas's memory, a resize to it, and a live tick there.
+    const auto resizeTo = [&](QSize s) {
+        win.resize(s);
+        QApplication::processEvents();
+    };
+    const double resizeBig = measure(
+        [&] {
+            resizeTo(QSize(1024, 768));
+            resizeTo(QSize(3840, 2160));
+        },
+        3, 7);
+    const QSize bigClient = win.client()->size();
+    const qsizetype bigCanvas = win.canvas().image().sizeInBytes();
+    win.cmove->click();
+    QApplication::processEvents();
+    const double bigTick = measure(
+        [&] {
+            secondTick();
+            QApplication::processEvents();
+        },
+        100);
+    win.cmove->click();
+    resizeTo(QSize(700, 480));
+
     // One inverted 170-pixel line as the hands are drawn, and drawn plainly by Qt.
     double bandedLine = 0, plainLine = 0;
     long plainWaits = 0;
@@ -255,6 +279,12 @@ int main(int argc, char** argv) {
                 double(largestTickArea) / (client.width() * client.height()));
     std::printf("%-46s %10d\n", "controls repainted in 120 ticks", controlRepaints);
     std::printf("%-46s %10ld\n", "waits for the thread pool in 3000 ticks", tickWaits);
+    std::printf("%-46s %10.1f MiB for a %dx%d client area (%.3f of its size)\n",
+                "canvas at 3840x2160", bigCanvas / 1048576.0, bigClient.width(),
+                bigClient.height(),
+                double(bigCanvas) / (4.0 * bigClient.width() * bigClient.height()));
+    std::printf("%-46s %10.1f ms\n", "resize 1024x768 -> 3840x2160, each way", resizeBig / 2000);
+    std::printf("%-46s %10.1f us\n", "tick with its repaint at 3840x2160", bigTick);
     std::printf("%-46s %10.2f us\n", "inverted 170-px line, banded", bandedLine);
     std::printf("%-46s %10.2f us (%ld waits)\n", "inverted 170-px line, plain Qt", plainLine, plainWaits);
     std::printf("%-46s %10.1f us\n", "the face picture decoded", decode);
