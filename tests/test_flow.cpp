@@ -15,7 +15,8 @@ std::array<Mondai, 10> asPut(std::array<Mondai, 10> set) {
 }
 
 QRgb markCentre(World& w, int i) {
-    return w.canvas().pixel(453 + 19 * i, 208) & 0xFFFFFF;
+    const Rect16 r = layout::markRect(i);
+    return w.canvas().pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2) & 0xFFFFFF;
 }
 
 // Answers the questions still open in turn; the indices in `wrong` are answered wrongly. The
