@@ -1,6 +1,7 @@
 // What goes to the screen after drawing: only the pixels a drawing surface touched, never the
 // controls it did not draw on; and the pictures are decoded once.
-#include "face/hari.h"
+#include "app/geometry.h"
+#include "face/placement.h"
 #include "tests/support/World.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ void settle() {
 // The box of the second hand at `second`, with its pen's reach.
 QRect secondHandBox(int second) {
     const QPoint tip = hariTip(160, second * kSecond);
-    return QRect(QPoint(kDialX, kDialY), tip).normalized().adjusted(-3, -3, 3, 3);
+    return QRect(QPoint(layout::kDialX, layout::kDialY), tip).normalized().adjusted(-3, -3, 3, 3);
 }
 
 } // namespace
