@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* k = qobject_cast<KurunWindow*>(w)) k->cmove->click();
     });
-    return WinMain(0, 0, QString(), 1);
+    return WinMain(1);
 }

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <QPaintDevice>
 #include <QTransform>
 #include <cmath>
@@ -71,32 +73,41 @@ std::map<LineKey, LinePixels>& store() {
 }
 constexpr std::size_t kStoreSize = 128;
 
-// Draws the line in bands onto a blank image of its device box, with the device transform
-// moved by whole pixels, and reads back the runs of drawn pixels.
+// Draws the line in bands onto a blank mask of its device box, with the device transform
+// moved by whole pixels, and reads back the runs of drawn pixels. The mask has a byte a pixel,
+// so empty stretches are skipped eight pixels at a time.
 template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b) {
     const QRect box = lineDeviceBounds(p, a, b);
-    QImage scratch(box.size(), QImage::Format_RGB32);
-    scratch.fill(Qt::black);
+    QImage mask(box.size(), QImage::Format_Alpha8);
+    mask.fill(0);
     {
-        QPainter q(&scratch);
+        QPainter q(&mask);
         q.setRenderHint(QPainter::Antialiasing, false);
         q.setWorldTransform(p.deviceTransform() * QTransform::fromTranslate(-box.left(), -box.top()));
         QPen pen = p.pen();
-        pen.setColor(Qt::white);
+        pen.setColor(Qt::black);
         q.setPen(pen);
         drawLineInBands(q, a, b);
     }
     LinePixels found;
-    const int width = scratch.width();
-    for (int y = 0; y < scratch.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    const int width = mask.width();
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* row = mask.constScanLine(y);
         for (int x = 0; x < width;) {
-            if (row[x] == 0xFF000000u) {
+            if (x + 8 <= width) {
+                uint64_t eight;
+                std::memcpy(&eight, row + x, sizeof eight);
+                if (eight == 0) {
+                    x += 8;
+                    continue;
+                }
+            }
+            if (row[x] == 0) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < width && row[end] != 0xFF000000u) ++end;
+            while (end < width && row[end] != 0) ++end;
             found.runs.push_back({y + box.top(), x + box.left(), end - x});
             found.bounds |= QRect(x + box.left(), y + box.top(), end - x, 1);
             x = end;

@@ -8,8 +8,8 @@
 // Rows (or, for a cosmetic line lying flatter than 45°, columns) of the device per band. Qt
 // 6.4's raster engine hands a fill of about a hundred spans or more to its thread pool, which
 // for one hand costs far more in waking and waiting for threads than the fill itself; a band
-// keeps each fill well below that.
-constexpr int kLineBand = 64;
+// keeps each fill below that (a wide line fills one span a row).
+constexpr int kLineBand = 88;
 
 // Each takes the ends as QPoint or QPointF, and draws them as drawLine does with that type.
 
