@@ -76,68 +76,55 @@ long waitsOfThisThread() {
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(Way)
 
 class TestLines : public QObject {
     Q_OBJECT
 private slots:
-    void bandedEqualsPlain_data() {
+    // Drawn in bands, or inverted from the kept pixels (first when they are found, then from
+    // the store), a line has the plain drawing's pixels; inverted twice it restores the ground.
+    void sameAsPlain_data() {
         QTest::addColumn<Case>("c");
+        QTest::addColumn<Way>("way");
+        QList<std::pair<QByteArray, Case>> cases;
         for (qreal scale : {1.0, 1.5, 2.0, 2.75, 5.5})
             for (int width : {1, 2, 4, 8})
                 for (bool invert : {false, true})
-                    QTest::addRow("scale %g, width %d%s", scale, width, invert ? ", inverted" : "")
-                        << Case{scale, 1, width, invert};
+                    cases.append({QStringLiteral("scale %1, width %2").arg(scale).arg(width).toUtf8(),
+                                  Case{scale, 1, width, invert}});
         for (qreal ratio : {1.25, 2.0})
             for (bool invert : {false, true})
-                QTest::addRow("scale 2, pixel ratio %g%s", ratio, invert ? ", inverted" : "")
-                    << Case{2, ratio, 2, invert};
+                cases.append({QStringLiteral("scale 2, pixel ratio %1").arg(ratio).toUtf8(),
+                              Case{2, ratio, 2, invert}});
         for (qreal scale : {1.5, 2.75, 5.5})
             for (int width : {1, 2, 8})
                 for (bool invert : {false, true})
-                    QTest::addRow("scale %g, width %d, centred%s", scale, width,
-                                  invert ? ", inverted" : "")
-                        << Case{scale, 1, width, invert, true};
+                    cases.append({QStringLiteral("scale %1, width %2, centred").arg(scale).arg(width).toUtf8(),
+                                  Case{scale, 1, width, invert, true}});
+        for (const auto& [name, c] : cases) {
+            QTest::addRow("%s%s, banded", name.constData(), c.invert ? ", inverted" : "")
+                << c << Way::Banded;
+            // Kept pixels serve inversions with wide pens only.
+            if (c.invert && c.width > 1)
+                QTest::addRow("%s, inverted, kept", name.constData()) << c << Way::Kept;
+        }
     }
-    void bandedEqualsPlain() {
+    void sameAsPlain() {
         QFETCH(Case, c);
+        QFETCH(Way, way);
         QImage plain = ground(c.scale, c.ratio);
-        QImage banded = plain.copy();
+        QImage drawn = plain.copy();
         drawAll(plain, c, Way::Plain);
-        drawAll(banded, c, Way::Banded);
-        QVERIFY(plain == banded);
+        drawAll(drawn, c, way);
+        QVERIFY(plain == drawn);
         if (c.invert) {
-            // Inverting again restores the ground exactly.
-            drawAll(banded, c, Way::Banded);
-            QVERIFY(banded == ground(c.scale, c.ratio));
+            drawAll(drawn, c, way);
+            QVERIFY(drawn == ground(c.scale, c.ratio));
         }
     }
 
-    // Inverting from the kept pixels, first when they are found and then from the store,
-    // is the plain inversion; done twice it restores the ground.
-    void keptEqualsPlain_data() {
-        QTest::addColumn<Case>("c");
-        for (qreal scale : {1.0, 1.5, 2.0, 2.75, 5.5})
-            for (int width : {1, 2, 4, 8})
-                QTest::addRow("scale %g, width %d", scale, width) << Case{scale, 1, width, true};
-        QTest::addRow("scale 2, pixel ratio 1.25") << Case{2, 1.25, 2, true};
-        for (qreal scale : {1.5, 2.75, 5.5})
-            for (int width : {2, 4, 8})
-                QTest::addRow("scale %g, width %d, centred", scale, width)
-                    << Case{scale, 1, width, true, true};
-    }
-    void keptEqualsPlain() {
-        QFETCH(Case, c);
-        QImage plain = ground(c.scale, c.ratio);
-        QImage kept = plain.copy();
-        drawAll(plain, c, Way::Plain);
-        drawAll(kept, c, Way::Kept);
-        QVERIFY(plain == kept);
-        drawAll(kept, c, Way::Kept);
-        QVERIFY(kept == ground(c.scale, c.ratio));
-    }
-
     // The bounds hold every pixel the line drew.
-    void boundsHoldTheLine_data() { bandedEqualsPlain_data(); }
+    void boundsHoldTheLine_data() { sameAsPlain_data(); }
     void boundsHoldTheLine() {
         QFETCH(Case, c);
         const QImage before = ground(c.scale, c.ratio);
