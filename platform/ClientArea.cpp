@@ -1,4 +1,5 @@
 #include "platform/ClientArea.h"
+#include "platform/Lines.h"
 
 #include <QBackingStore>
 #include <QMouseEvent>
@@ -42,14 +43,19 @@ void ClientArea::renewCanvas() {
 }
 
 void ClientArea::paintEvent(QPaintEvent* e) {
-    // The canvas is opaque and has the backing store's pixels: where the window's backing
-    // store is an image of the same format and resolution, its rows are copied straight in.
-    // A painter with the region as its clip costs ten times as much for a second hand's box.
+    // The canvas is opaque RGB32 (0xffRRGGBB), which is also what an opaque pixel of a 32-bit
+    // ARGB backing store holds: where the window's backing store is such an image at the
+    // canvas's resolution, the rows are copied straight in. A painter with the region as its
+    // clip costs ten times as much for a second hand's box, and hands a tall one to Qt's
+    // thread pool.
     const QImage& canvas = canvas_.image();
     QBackingStore* store = backingStore();
     auto* target = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
-    if (target && target->format() == canvas.format() &&
-        target->devicePixelRatio() == 1.0 && canvas.devicePixelRatio() == 1.0) {
+    const bool sameBytes = target && canvas.format() == QImage::Format_RGB32 &&
+                           (target->format() == QImage::Format_RGB32 ||
+                            target->format() == QImage::Format_ARGB32 ||
+                            target->format() == QImage::Format_ARGB32_Premultiplied);
+    if (sameBytes && target->devicePixelRatio() == 1.0 && canvas.devicePixelRatio() == 1.0) {
         const QPoint at = mapTo(window(), QPoint(0, 0));
         const QRect inTarget = target->rect().translated(-at);
         const qsizetype bytes = canvas.depth() / 8;
@@ -66,7 +72,12 @@ void ClientArea::paintEvent(QPaintEvent* e) {
         return;
     }
     QPainter p(this);
-    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), canvas, r);
+    // In bands, so that Qt's raster engine copies them on this thread.
+    for (const QRect& r : e->region())
+        for (int y = r.top(); y <= r.bottom(); y += kLineBand) {
+            const QRect band(r.left(), y, r.width(), std::min(kLineBand, r.bottom() + 1 - y));
+            p.drawImage(band.topLeft(), canvas, band);
+        }
 }
 
 void ClientArea::resizeEvent(QResizeEvent* e) {
