@@ -134,6 +134,8 @@ public:
     void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y);
     bool showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y);
     bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y);
+    // Copies picture `name` (`pic` at scale 1) to (x, y), at the device's resolution.
+    void blit(Hdc& hdc, const QString& name, const QImage& pic, int x, int y);
     void showJI(Hdc& hdc);
     void showFUN(Hdc& hdc);
     void setHARI(Hdc& hdc);
@@ -163,6 +165,8 @@ public:
     int execDialog(std::unique_ptr<TemplateDialog> dialog);
     // Paints the whole canvas from the state.
     void repaintAll();
+    // Puts the controls at their layout places at the client area's scale, with its font.
+    void placeControls();
     // Sets the two thumbs from the digital time.
     void syncScrollBars();
     // Puts the hands at `t` (with the face's half of the day) and moves them on screen.
@@ -182,6 +186,7 @@ private:
 
     Services svc_;
     ClientArea* client_ = nullptr;
+    ScaledStyle* controlStyle_ = nullptr; // the push buttons' style off scale 1
     WindowTimers* timers_ = nullptr;
     using Handler = void (KurunWindow::*)(TMessage&);
     std::map<int, Handler> controlTable_;

@@ -1,45 +1,39 @@
 #include "platform/ActionScrollBar.h"
 
+#include "platform/Scale.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QProxyStyle>
 
 namespace {
 
 // The old bar's feel in any style: a click in the shaft pages (some styles jump to the
 // pointer instead), and the thumb is a square, which leaves a shaft wide enough to hit on a
 // bar only 60 pixels tall.
-class ScrollBarStyle : public QProxyStyle {
+class ScrollBarStyle : public ScaledStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    using ScaledStyle::ScaledStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* ret) const override {
         if (hint == SH_ScrollBar_LeftClickAbsolutePosition) return 0;
-        return QProxyStyle::styleHint(hint, option, widget, ret);
+        return ScaledStyle::styleHint(hint, option, widget, ret);
     }
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_ScrollBarSliderMin && widget)
             return widget->width(); // a vertical bar's thumb as tall as the bar is wide
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        return ScaledStyle::pixelMetric(metric, option, widget);
     }
 };
-
-QStyle* scrollBarStyle() {
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new ScrollBarStyle(QApplication::style()->name());
-        style->setParent(qApp); // shared by every bar, gone with the application
-    }
-    return style;
-}
 
 } // namespace
 
 ActionScrollBar::ActionScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
-    setStyle(scrollBarStyle());
+    style_ = new ScrollBarStyle;
+    style_->setParent(this);
+    setStyle(style_);
     setFocusPolicy(Qt::StrongFocus); // QScrollBar refuses focus by default; these are tab stops
     setSingleStep(1);
     setPageStep(10);
@@ -49,6 +43,12 @@ ActionScrollBar::ActionScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, par
     });
     // Pressing the thumb is an action even if it is released where it was taken.
     connect(this, &QAbstractSlider::sliderPressed, this, [this] { pending_ = true; });
+}
+
+void ActionScrollBar::setScale(double s) {
+    if (style_->scale() == s) return;
+    style_->setScale(s);
+    update();
 }
 
 void ActionScrollBar::finish() {

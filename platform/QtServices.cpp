@@ -58,6 +58,13 @@ std::optional<QImage> PictureLoader::picture(const QString& name) {
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
+std::optional<QImage> PictureLoader::pictureAt(const QString& name, int resolution) {
+    if (resolution == 1) return picture(name);
+    QImage img(QStringLiteral(":/res/pictures/%1@%2x.png").arg(name).arg(resolution));
+    if (img.isNull()) return std::nullopt;
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
 std::optional<QCursor> PictureLoader::cursor(const QString& name) {
     QPixmap pm(QStringLiteral(":/res/cursors/%1.png").arg(name));
     if (pm.isNull()) return std::nullopt;

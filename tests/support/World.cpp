@@ -71,6 +71,7 @@ Services World::services() {
     s.help = help;
     s.settingsDir = dir.path();
     s.timersAvailable = timersAvailable;
+    s.fixedScale = scale;
     return s;
 }
 
@@ -85,7 +86,8 @@ QImage World::canvas() {
 }
 
 QImage World::freshPaint() {
-    Canvas scratch(win->canvas().size());
+    const Canvas& c = win->canvas();
+    Canvas scratch(c.size(), c.scale(), c.dpr());
     freshPaintInto(scratch);
     return scratch.image().copy();
 }

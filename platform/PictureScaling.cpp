@@ -1,0 +1,105 @@
+#include "platform/PictureScaling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Device scale as a fixed-point number: one rounding of the scale, then integers only.
+constexpr int64_t kOne = 1 << 16;
+int64_t fixedScale(double deviceScale) {
+    return std::max<int64_t>(1, std::llround(deviceScale * kOne));
+}
+
+// The first device pixel at or after layout coordinate v: centres at (p + 1/2) / scale.
+int64_t deviceEdge(int64_t v, int64_t q) {
+    // smallest p with (2p + 1) * kOne >= 2 v q
+    const int64_t num = 2 * v * q - kOne;
+    const int64_t den = 2 * kOne;
+    return num >= 0 ? (num + den - 1) / den : -((-num) / den);
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// For one axis: for each device pixel of [first, first + n), the range of source pixels
+// (k per layout pixel, the picture starting at layout coordinate `at`, `len` layout pixels
+// long) whose centres fall in it; an empty range takes the source pixel under its centre.
+struct Span {
+    int from, to;
+};
+std::vector<Span> spans(int64_t at, int len, int k, int64_t first, int n, int64_t q) {
+    std::vector<Span> out(static_cast<size_t>(n), Span{0, 0});
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    const int count = len * k;
+    for (int i = 0; i < count; ++i) {
+        // device pixel of the source centre at + (i + 1/2) / k: floor((2k at + 2i + 1) q / 2k)
+        int64_t p = floorDiv((2 * k * at + 2 * i + 1) * q, 2 * k * kOne) - first;
+        p = std::clamp<int64_t>(p, 0, n - 1);
+        Span& s = out[static_cast<size_t>(p)];
+        if (!seen[static_cast<size_t>(p)]) {
+            s = {i, i + 1};
+            seen[static_cast<size_t>(p)] = true;
+        } else {
+            s.to = i + 1;
+        }
+    }
+    for (int p = 0; p < n; ++p) {
+        if (seen[static_cast<size_t>(p)]) continue;
+        // source pixel under the device centre (first + p + 1/2) / scale
+        const int64_t i =
+            floorDiv(((2 * (first + p) + 1) * kOne - 2 * q * at) * k, 2 * q);
+        const int c = static_cast<int>(std::clamp<int64_t>(i, 0, count - 1));
+        out[static_cast<size_t>(p)] = {c, c + 1};
+    }
+    return out;
+}
+
+} // namespace
+
+int pictureResolution(double deviceScale) {
+    for (int k : kPictureResolutions)
+        if (k >= deviceScale - 1e-9) return k;
+    return std::end(kPictureResolutions)[-1];
+}
+
+QRect deviceRect(const QRect& r, double deviceScale) {
+    const int64_t q = fixedScale(deviceScale);
+    const int64_t x0 = deviceEdge(r.x(), q), x1 = deviceEdge(int64_t(r.x()) + r.width(), q);
+    const int64_t y0 = deviceEdge(r.y(), q), y1 = deviceEdge(int64_t(r.y()) + r.height(), q);
+    return QRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                 static_cast<int>(y1 - y0));
+}
+
+QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, double deviceScale) {
+    const QRect d = deviceRect(r, deviceScale);
+    if (d.isEmpty() || source.isNull()) return {};
+    const QImage src = source.convertToFormat(QImage::Format_RGB32);
+    const int64_t q = fixedScale(deviceScale);
+    const std::vector<Span> xs = spans(r.x(), r.width(), resolution, d.x(), d.width(), q);
+    const std::vector<Span> ys = spans(r.y(), r.height(), resolution, d.y(), d.height(), q);
+    QImage out(d.size(), QImage::Format_RGB32);
+    for (int py = 0; py < d.height(); ++py) {
+        const Span sy = ys[static_cast<size_t>(py)];
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(py));
+        for (int px = 0; px < d.width(); ++px) {
+            const Span sx = xs[static_cast<size_t>(px)];
+            uint32_t red = 0, green = 0, blue = 0;
+            for (int j = sy.from; j < sy.to && j < src.height(); ++j) {
+                const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(j));
+                for (int i = sx.from; i < sx.to && i < src.width(); ++i) {
+                    red += qRed(s[i]);
+                    green += qGreen(s[i]);
+                    blue += qBlue(s[i]);
+                }
+            }
+            const uint32_t n = static_cast<uint32_t>((sx.to - sx.from) * (sy.to - sy.from));
+            line[px] = qRgb(static_cast<int>((red + n / 2) / n), static_cast<int>((green + n / 2) / n),
+                            static_cast<int>((blue + n / 2) / n));
+        }
+    }
+    return out;
+}
