@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionSlider>
+#include <algorithm>
 #include <QPointer>
 
 namespace {
@@ -25,6 +28,29 @@ public:
         if (metric == PM_ScrollBarSliderMin && widget)
             return widget->width(); // a vertical bar's thumb as tall as the bar is wide
         return ScaledStyle::pixelMetric(metric, option, widget);
+    }
+    // The base style's arrows keep their own small size in buttons of any size: enlarged,
+    // they are drawn over it (a larger triangle about the same centre covers the small one).
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        ScaledStyle::drawComplexControl(control, option, painter, widget);
+        if (control != CC_ScrollBar || scale() < 1.25) return;
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (!bar) return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(option->palette.buttonText());
+        for (SubControl part : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            const QRectF r = subControlRect(control, option, part, widget);
+            const double w = std::min(r.width(), r.height()) * 0.5, h = w * 0.5;
+            const QPointF c = r.center();
+            const double dir = part == SC_ScrollBarSubLine ? -1 : 1; // up, down
+            painter->drawPolygon(QPolygonF{c + QPointF(0, dir * h / 2),
+                                           c + QPointF(-w / 2, -dir * h / 2),
+                                           c + QPointF(w / 2, -dir * h / 2)});
+        }
+        painter->restore();
     }
 };
 

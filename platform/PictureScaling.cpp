@@ -28,6 +28,8 @@ int64_t floorDiv(int64_t a, int64_t b) {
 // For one axis: for each device pixel of [first, first + n), the range of source pixels
 // (k per layout pixel, the picture starting at layout coordinate `at`, `len` layout pixels
 // long) whose centres fall in it; an empty range takes the source pixel under its centre.
+// Source pixels whose centres fall in a device pixel outside the range are left out, as that
+// pixel is not this picture's.
 struct Span {
     int from, to;
 };
@@ -37,8 +39,8 @@ std::vector<Span> spans(int64_t at, int len, int k, int64_t first, int n, int64_
     const int count = len * k;
     for (int i = 0; i < count; ++i) {
         // device pixel of the source centre at + (i + 1/2) / k: floor((2k at + 2i + 1) q / 2k)
-        int64_t p = floorDiv((2 * k * at + 2 * i + 1) * q, 2 * k * kOne) - first;
-        p = std::clamp<int64_t>(p, 0, n - 1);
+        const int64_t p = floorDiv((2 * k * at + 2 * i + 1) * q, 2 * k * kOne) - first;
+        if (p < 0 || p >= n) continue;
         Span& s = out[static_cast<size_t>(p)];
         if (!seen[static_cast<size_t>(p)]) {
             s = {i, i + 1};
