@@ -1,6 +1,7 @@
 // The real services: the computer's clock, Qt message boxes and dialogs, resource pictures.
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
+#include "platform/Scale.h"
 #include "platform/Services.h"
 #include "platform/TemplateDialog.h"
 
@@ -37,12 +38,14 @@ int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& cap
         QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
+        applyScale(&box, dialogScale(owner, box.sizeHint()));
         box.exec();
         return box.clickedButton() == yes ? IDYES : IDNO;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    applyScale(&box, dialogScale(owner, box.sizeHint()));
     box.exec();
     return IDOK;
 }

@@ -65,11 +65,14 @@ double dialogScale(const QWidget* owner, QSize sizeAtOne) {
 }
 
 void applyScale(QWidget* dialog, double s) {
-    if (s == 1.0) return;
+    if (s == 1.0 && !qobject_cast<ScaledStyle*>(dialog->style())) return;
     // A style set on a widget does not pass to its children: every part gets it.
     auto* style = new ScaledStyle(s);
     style->setParent(dialog);
     dialog->setStyle(style);
     for (QWidget* child : dialog->findChildren<QWidget*>()) child->setStyle(style);
     dialog->setFont(scaledFont(s));
+    // The style given before, if any, is not used any more.
+    for (QObject* o : dialog->children())
+        if (o != style && qobject_cast<ScaledStyle*>(o)) o->deleteLater();
 }

@@ -40,5 +40,6 @@ void setWindowScale(QWidget* window, double s);
 // The scale for a dialog, message box or help window of `owner`: its window's scale, made
 // smaller if need be so that `sizeAtOne` (the dialog's size at scale 1) fits the screen.
 double dialogScale(const QWidget* owner, QSize sizeAtOne);
-// Gives `dialog` and the parts it has now the font and sizes of scale `s` (nothing at 1).
+// Gives `dialog` and the parts it has now the font and sizes of scale `s` (nothing at 1 if
+// it never had another).
 void applyScale(QWidget* dialog, double s);

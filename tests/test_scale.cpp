@@ -1,12 +1,21 @@
 // The layout shown at other scales than 1: the canvas, the pointer, the controls, the pictures
 // and renders of the window on screens of several sizes.
+#include "app/AboutDLG.h"
 #include "face/placement.h"
+#include "platform/HelpViewer.h"
+#include "platform/Message.h"
+#include "settings/SetDLG.h"
 #include "platform/PictureScaling.h"
 #include "platform/Scale.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -200,6 +209,62 @@ private slots:
             QCOMPARE(device.size(), d.size());
             QCOMPARE(device, face.copy(d.translated(-faceOnDevice.topLeft())));
         }
+    }
+
+    // Dialogs, message boxes and the help open at the window's scale, their texts whole.
+    void dialogsFollowTheWindowsScale_data() {
+        QTest::addColumn<double>("s");
+        QTest::newRow("0.8") << 0.8;
+        QTest::newRow("1.6") << 1.6;
+        QTest::newRow("2") << 2.0;
+    }
+    void dialogsFollowTheWindowsScale() {
+        QFETCH(double, s);
+        World one;
+        SetDLG plain(one.win.get(), QStringLiteral("SETDLG"));
+        auto w = scaledWorld(s);
+        // At the window's scale, or as near as fits the screen.
+        auto atTheWindowsScale = [&](QWidget* d) {
+            const QSize screen = w->win->screen()->availableGeometry().size();
+            QVERIFY(d->width() <= screen.width() && d->height() <= screen.height());
+            const int px = d->font().pixelSize();
+            if (s <= 1)
+                QCOMPARE(px, qRound(14 * s));
+            else if (px != qRound(14 * s))
+                QVERIFY(px > 14 && px < qRound(14 * s));
+        };
+        for (const char* name : {"SETDLG", "ABOUTDLG"}) {
+            std::unique_ptr<TemplateDialog> d;
+            if (QByteArray(name) == "SETDLG")
+                d = std::make_unique<SetDLG>(w->win.get(), QString::fromLatin1(name));
+            else
+                d = std::make_unique<AboutDLG>(w->win.get(), QString::fromLatin1(name));
+            atTheWindowsScale(d.get());
+            for (auto* label : d->findChildren<QLabel*>())
+                QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()) ||
+                             label->wordWrap(),
+                         qPrintable(label->text()));
+            for (auto* b : d->findChildren<QPushButton*>())
+                QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()),
+                         qPrintable(b->text()));
+            const double used = d->font().pixelSize() / 14.0;
+            if (QByteArray(name) == "SETDLG")
+                QVERIFY(std::abs(d->width() - plain.width() * used) < plain.width() * used * 0.15);
+        }
+        int boxFont = 0;
+        QTimer::singleShot(0, [&boxFont] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxFont = box->font().pixelSize();
+                box->buttons().value(0)->click();
+            }
+        });
+        QtMessageBoxes().show(w->win.get(), QStringLiteral("テスト"), QStringLiteral("ポポラン"),
+                              MB_OK);
+        QCOMPARE(boxFont, qRound(14 * s)); // small enough for any screen
+        HelpViewerService help;
+        help.help(w->win.get(), QStringLiteral("KURUN.HLP"), HELP_INDEX, 0);
+        QVERIFY(help.viewer());
+        atTheWindowsScale(help.viewer());
     }
 
     // Renders of the window on screens of several sizes.
