@@ -58,7 +58,13 @@ QPoint ClientArea::layoutPixel(QPointF widgetPos) const {
 
 QPoint ClientArea::toWidget(QPoint layoutPixel) const {
     const QPointF w = origin() + (QPointF(layoutPixel) + QPointF(0.5, 0.5)) * canvas_.scale();
-    return {static_cast<int>(std::floor(w.x())), static_cast<int>(std::floor(w.y()))};
+    // The whole widget point nearest the pixel's centre that still lies in the pixel, where
+    // one does (below scale 1 some layout pixels have none).
+    const QPoint near(static_cast<int>(std::floor(w.x())), static_cast<int>(std::floor(w.y())));
+    for (QPoint step : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1), QPoint(-1, 0),
+                        QPoint(0, -1), QPoint(-1, -1)})
+        if (this->layoutPixel(near + step) == layoutPixel) return near + step;
+    return near;
 }
 
 TMessage ClientArea::messageAt(const QMouseEvent* e) const {

@@ -7,22 +7,26 @@
 
 namespace {
 
-// Device scale as a fixed-point number: one rounding of the scale, then integers only.
-constexpr int64_t kOne = 1 << 16;
+// Device scale as a fixed-point number: one rounding of the scale, then integers only. A
+// result within kSlack of a whole device pixel counts as on it, so that 350 x 1.2 is 420
+// although 1.2 has no exact binary form.
+constexpr int64_t kOne = int64_t(1) << 24;
+constexpr int64_t kSlack = kOne >> 10;
 int64_t fixedScale(double deviceScale) {
     return std::max<int64_t>(1, std::llround(deviceScale * kOne));
 }
 
-// The first device pixel at or after layout coordinate v: centres at (p + 1/2) / scale.
-int64_t deviceEdge(int64_t v, int64_t q) {
-    // smallest p with (2p + 1) * kOne >= 2 v q
-    const int64_t num = 2 * v * q - kOne;
-    const int64_t den = 2 * kOne;
-    return num >= 0 ? (num + den - 1) / den : -((-num) / den);
-}
-
 int64_t floorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The first device pixel that starts at or after layout coordinate v, and the first that
+// ends after it.
+int64_t firstFrom(int64_t v, int64_t q) {
+    return -floorDiv(-v * q + kSlack, kOne);
+}
+int64_t lastBefore(int64_t v, int64_t q) {
+    return floorDiv(v * q + kSlack, kOne);
 }
 
 // For one axis: for each device pixel of [first, first + n), the range of source pixels
@@ -39,7 +43,7 @@ std::vector<Span> spans(int64_t at, int len, int k, int64_t first, int n, int64_
     const int count = len * k;
     for (int i = 0; i < count; ++i) {
         // device pixel of the source centre at + (i + 1/2) / k: floor((2k at + 2i + 1) q / 2k)
-        const int64_t p = floorDiv((2 * k * at + 2 * i + 1) * q, 2 * k * kOne) - first;
+        const int64_t p = floorDiv((2 * k * at + 2 * i + 1) * q + 2 * k * kSlack, 2 * k * kOne) - first;
         if (p < 0 || p >= n) continue;
         Span& s = out[static_cast<size_t>(p)];
         if (!seen[static_cast<size_t>(p)]) {
@@ -70,10 +74,11 @@ int pictureResolution(double deviceScale) {
 
 QRect deviceRect(const QRect& r, double deviceScale) {
     const int64_t q = fixedScale(deviceScale);
-    const int64_t x0 = deviceEdge(r.x(), q), x1 = deviceEdge(int64_t(r.x()) + r.width(), q);
-    const int64_t y0 = deviceEdge(r.y(), q), y1 = deviceEdge(int64_t(r.y()) + r.height(), q);
-    return QRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                 static_cast<int>(y1 - y0));
+    const int64_t x0 = firstFrom(r.x(), q), x1 = lastBefore(int64_t(r.x()) + r.width(), q);
+    const int64_t y0 = firstFrom(r.y(), q), y1 = lastBefore(int64_t(r.y()) + r.height(), q);
+    return QRect(static_cast<int>(x0), static_cast<int>(y0),
+                 static_cast<int>(std::max<int64_t>(0, x1 - x0)),
+                 static_cast<int>(std::max<int64_t>(0, y1 - y0)));
 }
 
 QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, double deviceScale) {

@@ -11,8 +11,10 @@ inline constexpr int kPictureResolutions[] = {1, 2, 3, 4, 6};
 // The smallest stored resolution at or above `deviceScale`, else the largest.
 int pictureResolution(double deviceScale);
 
-// The device pixels that the layout rectangle `r` covers at `deviceScale` device pixels per
-// layout pixel: those whose centre lies inside it, as the painter fills.
+// The device pixels that lie wholly inside the layout rectangle `r`, at `deviceScale` device
+// pixels per layout pixel. A device pixel astride a picture's edge is left to what lies under
+// it: it shows the neighbour as well, and a picture redrawn inside another (a numeral on the
+// face) must not change it.
 QRect deviceRect(const QRect& r, double deviceScale);
 
 // `source`, a picture drawn at `resolution` times the size of layout rectangle `r`, reduced (or

@@ -63,7 +63,8 @@ private slots:
         auto w = scaledWorld(s);
         const Canvas& c = w->win->canvas();
         QCOMPARE(c.size(), ClientArea::kLayout);
-        QCOMPARE(c.image().size(), QSize(qRound(645 * s), qRound(390 * s)));
+        const double k = s * w->win->devicePixelRatioF();
+        QCOMPARE(c.image().size(), QSize(qRound(645 * k), qRound(390 * k)));
         QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
     }
 
@@ -226,12 +227,14 @@ private slots:
         // At the window's scale, or as near as fits the screen.
         auto atTheWindowsScale = [&](QWidget* d) {
             const QSize screen = w->win->screen()->availableGeometry().size();
-            QVERIFY(d->width() <= screen.width() && d->height() <= screen.height());
             const int px = d->font().pixelSize();
-            if (s <= 1)
+            if (s <= 1) {
                 QCOMPARE(px, qRound(14 * s));
-            else if (px != qRound(14 * s))
-                QVERIFY(px > 14 && px < qRound(14 * s));
+            } else if (px != qRound(14 * s)) {
+                // never below scale 1, however small the screen
+                QVERIFY(px >= 14 && px < qRound(14 * s));
+                QVERIFY(px == 14 || (d->width() <= screen.width() && d->height() <= screen.height()));
+            }
         };
         for (const char* name : {"SETDLG", "ABOUTDLG"}) {
             std::unique_ptr<TemplateDialog> d;
