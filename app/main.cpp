@@ -1,8 +1,10 @@
 // Program entry.
 #include "app/Kurun.h"
+#include "app/options.h"
 #include "platform/Hdc.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -18,5 +20,12 @@ int main(int argc, char** argv) {
     if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
-    return WinMain(0, 0, QString(), 1);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("ポポラン: とけいの よみかた"));
+    parser.addHelpOption();
+    addLayoutOptions(parser);
+    parser.process(app);
+    Services services;
+    applyLayoutOptions(parser, services);
+    return WinMain(0, 0, QString(), 1, services);
 }

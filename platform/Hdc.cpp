@@ -95,9 +95,9 @@ void Hdc::applyPen(QPainter& painter) const {
         painter.setPen(Qt::NoPen);
         return;
     }
-    // Wide pens have round ends, as the hands need; a 1-pixel pen is cosmetic at scale 1 and
-    // one layout pixel wide at any other.
-    const double width = pen_.width <= 1 ? (canvas_.exact() ? 0.0 : 1.0) : pen_.width;
+    // Wide pens have round ends, as the hands need; a 1-pixel pen is one layout pixel wide,
+    // and never thinner than one device pixel (cosmetic).
+    const double width = pen_.width <= 1 ? (canvas_.deviceScale() <= 1.0 ? 0.0 : 1.0) : pen_.width;
     QPen qp(pen_.color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(qp);
 }

@@ -20,13 +20,13 @@ int64_t floorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// The first device pixel that starts at or after layout coordinate v, and the first that
-// ends after it.
-int64_t firstFrom(int64_t v, int64_t q) {
-    return -floorDiv(-v * q + kSlack, kOne);
-}
-int64_t lastBefore(int64_t v, int64_t q) {
+// The device pixel that holds layout coordinate v, and the first after the one that holds the
+// last point before v.
+int64_t pixelAt(int64_t v, int64_t q) {
     return floorDiv(v * q + kSlack, kOne);
+}
+int64_t pixelAfter(int64_t v, int64_t q) {
+    return -floorDiv(-v * q + kSlack, kOne);
 }
 
 // For one axis: for each device pixel of [first, first + n), the range of source pixels
@@ -41,7 +41,9 @@ std::vector<Span> spans(int64_t at, int len, int k, int64_t first, int n, int64_
     std::vector<Span> out(static_cast<size_t>(n), Span{0, 0});
     std::vector<bool> seen(static_cast<size_t>(n), false);
     const int count = len * k;
-    for (int i = 0; i < count; ++i) {
+    // Source pixels beyond the edge (read as the edge's) for the device pixels astride it.
+    const int beyond = static_cast<int>(k * kOne / q) + 2;
+    for (int i = -beyond; i < count + beyond; ++i) {
         // device pixel of the source centre at + (i + 1/2) / k: floor((2k at + 2i + 1) q / 2k)
         const int64_t p = floorDiv((2 * k * at + 2 * i + 1) * q + 2 * k * kSlack, 2 * k * kOne) - first;
         if (p < 0 || p >= n) continue;
@@ -58,8 +60,7 @@ std::vector<Span> spans(int64_t at, int len, int k, int64_t first, int n, int64_
         // source pixel under the device centre (first + p + 1/2) / scale
         const int64_t i =
             floorDiv(((2 * (first + p) + 1) * kOne - 2 * q * at) * k, 2 * q);
-        const int c = static_cast<int>(std::clamp<int64_t>(i, 0, count - 1));
-        out[static_cast<size_t>(p)] = {c, c + 1};
+        out[static_cast<size_t>(p)] = {static_cast<int>(i), static_cast<int>(i) + 1};
     }
     return out;
 }
@@ -68,14 +69,14 @@ std::vector<Span> spans(int64_t at, int len, int k, int64_t first, int n, int64_
 
 int pictureResolution(double deviceScale) {
     for (int k : kPictureResolutions)
-        if (k >= deviceScale - 1e-9) return k;
+        if (k >= deviceScale - 1e-9 && (k > 1 || deviceScale == 1.0)) return k;
     return std::end(kPictureResolutions)[-1];
 }
 
 QRect deviceRect(const QRect& r, double deviceScale) {
     const int64_t q = fixedScale(deviceScale);
-    const int64_t x0 = firstFrom(r.x(), q), x1 = lastBefore(int64_t(r.x()) + r.width(), q);
-    const int64_t y0 = firstFrom(r.y(), q), y1 = lastBefore(int64_t(r.y()) + r.height(), q);
+    const int64_t x0 = pixelAt(r.x(), q), x1 = pixelAfter(int64_t(r.x()) + r.width(), q);
+    const int64_t y0 = pixelAt(r.y(), q), y1 = pixelAfter(int64_t(r.y()) + r.height(), q);
     return QRect(static_cast<int>(x0), static_cast<int>(y0),
                  static_cast<int>(std::max<int64_t>(0, x1 - x0)),
                  static_cast<int>(std::max<int64_t>(0, y1 - y0)));
@@ -95,12 +96,14 @@ QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, do
         for (int px = 0; px < d.width(); ++px) {
             const Span sx = xs[static_cast<size_t>(px)];
             uint32_t red = 0, green = 0, blue = 0;
-            for (int j = sy.from; j < sy.to && j < src.height(); ++j) {
-                const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(j));
-                for (int i = sx.from; i < sx.to && i < src.width(); ++i) {
-                    red += qRed(s[i]);
-                    green += qGreen(s[i]);
-                    blue += qBlue(s[i]);
+            for (int j = sy.from; j < sy.to; ++j) {
+                const auto* s = reinterpret_cast<const QRgb*>(
+                    src.constScanLine(std::clamp(j, 0, src.height() - 1)));
+                for (int i = sx.from; i < sx.to; ++i) {
+                    const QRgb c = s[std::clamp(i, 0, src.width() - 1)];
+                    red += qRed(c);
+                    green += qGreen(c);
+                    blue += qBlue(c);
                 }
             }
             const uint32_t n = static_cast<uint32_t>((sx.to - sx.from) * (sy.to - sy.from));

@@ -1,6 +1,7 @@
 // The layout shown at other scales than 1: the canvas, the pointer, the controls, the pictures
 // and renders of the window on screens of several sizes.
 #include "app/AboutDLG.h"
+#include "app/options.h"
 #include "face/placement.h"
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
@@ -10,6 +11,7 @@
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 
+#include <QCommandLineParser>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -106,6 +108,23 @@ private slots:
         }
     }
 
+    // A test's marks and time bar, drawn over the idle panel, are what a whole repaint draws.
+    void testPanelIsWhole_data() { scales_data(); }
+    void testPanelIsWhole() {
+        QFETCH(double, s);
+        auto w = scaledWorld(s);
+        w->win->tb.qtype[4] = 1;
+        w->win->tb.sec[4] = 1;
+        w->win->bques->click();
+        QCOMPARE(int(w->win->test), 1);
+        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        for (int i = 0; i < 5; ++i) {
+            w->clock->advance(1);
+            w->tick();
+            QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        }
+    }
+
     // The window shows the layout at the largest scale that fits, in the middle.
     void layoutFitsTheClientArea_data() {
         QTest::addColumn<QSize>("window");
@@ -146,6 +165,31 @@ private slots:
         QVERIFY(w.win->minimumSizeHint().width() <= 1024);
         QVERIFY(w.win->minimumSizeHint().height() <= 600 - 60);
         QCOMPARE(w.win->client()->sizeHint(), QSize(645, 390));
+    }
+
+    // --original-size keeps the layout at scale 1 in the top-left corner of any window.
+    void originalSizeOption() {
+        for (bool given : {false, true}) {
+            QCommandLineParser parser;
+            addLayoutOptions(parser);
+            QStringList args{QStringLiteral("kurun")};
+            if (given) args << QStringLiteral("--original-size");
+            QVERIFY(parser.parse(args));
+            Services services;
+            applyLayoutOptions(parser, services);
+            QCOMPARE(services.fixedScale.has_value(), given);
+            if (!given) continue;
+            QCOMPARE(*services.fixedScale, 1.0);
+            World w(10, 8, 0, [&](World& w) { w.scale = services.fixedScale; });
+            w.win->resize(1500, 1000);
+            w.win->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.win.get()));
+            settle();
+            QCOMPARE(w.win->client()->scale(), 1.0);
+            QCOMPARE(w.win->client()->origin(), QPointF(0, 0));
+            QCOMPARE(w.win->c24->geometry().topLeft(), QPoint(400, 80));
+            QCOMPARE(w.win->client()->minimumSize(), QSize(645, 390));
+        }
     }
 
     // Handlers see the pointer in layout coordinates, at any scale and place.
@@ -283,7 +327,11 @@ private slots:
         auto w = fittedWorld(window, 10, 8);
         QVERIFY(w);
         const QImage img = w->win->grab().toImage();
-        const QString name = QStringLiteral("window-%1x%2").arg(window.width()).arg(window.height());
+        const double dpr = w->win->devicePixelRatioF();
+        const QString name = QStringLiteral("window-%1x%2%3")
+                                 .arg(window.width())
+                                 .arg(window.height())
+                                 .arg(dpr == 1 ? QString() : QStringLiteral("@%1x").arg(dpr));
         QVERIFY(QFileInfo::exists(saveRender(img, name)));
         // The read-out and the controls at the screen's own pixels, for looking at closely.
         ClientArea* client = w->win->client();

@@ -342,6 +342,17 @@ QImage makeFace(const std::vector<QImage>& digits, int k) {
             bar.closeSubpath();
             p->drawPath(bar);
         }
+        if (k > 1) {
+            // White two pixels round each numeral: on a screen of other pixels than the
+            // picture's, a repaired numeral's edge then meets the same white on the face.
+            p->setBrush(QColor(kWhite));
+            for (int num = 1; num <= 12; ++num) {
+                const QPoint at = numeralCentre(num) - QPoint(10, 10);
+                const QRect box = num < 10 ? QRect(at.x() - 7, at.y() - 12, 14, 22)
+                                           : QRect(at.x() - 15, at.y() - 12, 30, 22);
+                p->drawRect(box.adjusted(-2, -2, 2, 2));
+            }
+        }
     }
     QImage face = reduceToPalette(layer);
     // The numerals are the digit pictures themselves, where the program repaints them.
