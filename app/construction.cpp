@@ -120,7 +120,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     cho = std::make_unique<hari>(160, 4, qRgb(0, 0, 255), minuteAngle(fun)); // 16
     tan = std::make_unique<hari>(120, 8, qRgb(255, 0, 0), hourAngle(ji, fun));
     bfix = mfix = tfix = 0;                                    // 17
-    tb = readSettingsFile(settingsFilePath(svc_.settingsDir)); // 18
+    tb = readStartupSettings(svc_.settingsDir, svc_.classSettingsDir); // 18
     tb.touroku = 0;
     qrect = {400, 235, 630, 300}; // 19
     arect = {400, 300, 630, 335};
