@@ -1,8 +1,11 @@
 # Runs inside `cmake --install`: KURUN_STEP "before" notes the folders that do not exist yet,
 # "after" adds the files just installed. The list is the union of every install from this
 # build, so that the uninstall removes all of it and nothing else.
-if(CMAKE_INSTALL_PREFIX MATCHES "/_CPack_Packages/")
+if("$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" MATCHES "/_CPack_Packages/")
     return() # a package being staged: the package manager keeps its own list
+endif()
+if(DEFINED ENV{KURUN_INSTALL_MANIFEST})
+    set(KURUN_MANIFEST "$ENV{KURUN_INSTALL_MANIFEST}") # a test's own list
 endif()
 set(entries)
 if(EXISTS "${KURUN_MANIFEST}")
@@ -18,6 +21,9 @@ if(KURUN_STEP STREQUAL "before")
     endforeach()
 else()
     foreach(file ${CMAKE_INSTALL_MANIFEST_FILES})
+        if(NOT "$ENV{DESTDIR}" STREQUAL "" AND NOT file MATCHES "^$ENV{DESTDIR}")
+            set(file "$ENV{DESTDIR}${file}")
+        endif()
         list(APPEND entries "file ${file}")
     endforeach()
 endif()
