@@ -1,6 +1,6 @@
 // Program entry.
 #include "app/Kurun.h"
-#include "app/commandline.h"
+#include "app/startup.h"
 #include "platform/Hdc.h"
 
 #include <QApplication>
@@ -22,11 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kurun"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ポポラン"));
-    QApplication::setApplicationVersion(QStringLiteral(KURUN_VERSION));
-    // Links the window to the menu entry (the Wayland app id; docks match it on X11 too).
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.popolan.kurun"));
+    nameApplication();
     QApplication::setFont(defaultFont());
     // Qt's own texts (standard buttons, the file dialog) in Japanese.
     QTranslator qtJapanese;

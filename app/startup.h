@@ -1,4 +1,5 @@
-// The program's own command-line options; everything else is left to Qt.
+// The program's own command-line options (everything else is left to Qt) and the names by which
+// the desktop knows the application.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -14,3 +15,7 @@ CommandLine parseCommandLine(const QStringList& arguments);
 // What --help and --version print (the manual page says the same).
 QString helpText();
 QString versionText();
+
+// The application's names: the class of its windows ("kurun", the menu entry's StartupWMClass)
+// and its desktop file name ("app.popolan.kurun", the Wayland app id).
+void nameApplication();

@@ -1,4 +1,6 @@
-#include "app/commandline.h"
+#include "app/startup.h"
+
+#include <QGuiApplication>
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine c;
@@ -30,4 +32,11 @@ QString helpText() {
 
 QString versionText() {
     return QStringLiteral("kurun " KURUN_VERSION "\n");
+}
+
+void nameApplication() {
+    QGuiApplication::setApplicationName(QStringLiteral("kurun"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("ポポラン"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(KURUN_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.popolan.kurun"));
 }
