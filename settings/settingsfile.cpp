@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 // File word order: qtype and sec interleaved pair by pair, then the four units.
@@ -115,14 +116,15 @@ QStringList leftoverTemporaries(const QString& path) {
     // QSaveFile names its temporary file after the target with six random letters.
     const QRegularExpression name(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
                                       .arg(QRegularExpression::escape(target.fileName())));
-    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     QStringList found;
     const QDir dir = target.absoluteDir();
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
         // Never more than one record's bytes: anything larger is not ours.
         if (f.isSymLink() || !f.isFile() || f.size() > kSettingsFileSize) continue;
         if (!name.match(f.fileName()).hasMatch()) continue;
-        if (f.lastModified().toUTC() > settled) continue;
+        // A write under way touched its file just now; a clock set back makes old ones seem new.
+        if (std::abs(f.lastModified().toUTC().secsTo(now)) < 60) continue;
         found << f.absoluteFilePath();
     }
     return found;

@@ -33,5 +33,6 @@ Settings readStartupSettings(const QString& ownDir, const QString& classDir,
 // file-size limit stops it. Removes what earlier interrupted writes left next to the file.
 bool writeSettingsFile(const QString& path, const Settings& s);
 // Temporary files of interrupted writes of `path` ("NOBARIK.SET.XXXXXX" beside it) that are
-// older than a minute, so that no other copy of the program can still be writing them.
+// last changed at least a minute from now, so that no other copy of the program can still be
+// writing them.
 QStringList leftoverTemporaries(const QString& path);

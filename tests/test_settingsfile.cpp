@@ -242,14 +242,17 @@ private slots:
         const QString path = settingsFilePath(dir.path());
         const QDir d(dir.path());
         const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
-        auto make = [&](const QString& name, const QByteArray& bytes, bool aged) {
+        auto make = [&](const QString& name, const QByteArray& bytes, bool aged,
+                        const QDateTime& when = {}) {
             writeRaw(d.filePath(name), bytes);
             if (!aged) return;
             QFile f(d.filePath(name));
             QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+            QVERIFY(f.setFileTime(when.isValid() ? when : old, QFileDevice::FileModificationTime));
         };
         make("NOBARIK.SET.AbCdEf", kExampleBytes.left(16), true);
+        // Left before the clock was set back an hour.
+        make("NOBARIK.SET.Future", kExampleBytes, true, old.addSecs(7200));
         make("NOBARIK.SET.QwErTy", QByteArray(), true);
         make("NOBARIK.SET.NoWrit", kExampleBytes, false);        // a write may be under way
         make("NOBARIK.SET.Bigger", QByteArray(100, 'x'), true); // not a record
@@ -257,7 +260,7 @@ private slots:
         make("NOBARIK.SET.bak", kExampleBytes, true);
         make("OTHER.SET.AbCdEf", kExampleBytes, true);
         QVERIFY(d.mkdir("NOBARIK.SET.Folder"));
-        QCOMPARE(leftoverTemporaries(path).size(), 2);
+        QCOMPARE(leftoverTemporaries(path).size(), 3);
         QVERIFY(writeSettingsFile(path, example()));
         QCOMPARE(d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{"NOBARIK.SET", "NOBARIK.SET.Bigger", "NOBARIK.SET.Folder",
