@@ -114,8 +114,8 @@ Settings readStartupSettings(const QString& ownDir, const QString& classDir, boo
 QStringList leftoverTemporaries(const QString& path) {
     const QFileInfo target(path);
     // QSaveFile names its temporary file after the target with six random letters.
-    const QRegularExpression name(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
-                                      .arg(QRegularExpression::escape(target.fileName())));
+    const QRegularExpression name(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QStringList found;
     const QDir dir = target.absoluteDir();

@@ -254,7 +254,7 @@ private slots:
         // Left before the clock was set back an hour.
         make("NOBARIK.SET.Future", kExampleBytes, true, old.addSecs(7200));
         make("NOBARIK.SET.QwErTy", QByteArray(), true);
-        make("NOBARIK.SET.NoWrit", kExampleBytes, false);        // a write may be under way
+        make("NOBARIK.SET.NoWrit", kExampleBytes, false);       // a write may be under way
         make("NOBARIK.SET.Bigger", QByteArray(100, 'x'), true); // not a record
         make("NOBARIK.SET.longer1", kExampleBytes, true);
         make("NOBARIK.SET.bak", kExampleBytes, true);
@@ -283,8 +283,8 @@ private slots:
         QTest::newRow("own wins") << allTypesBytes << kExampleBytes << true << allTypes;
         QTest::newRow("damaged own, good class")
             << QByteArray("") << kExampleBytes << false << defaultSettings();
-        QTest::newRow("damaged class") << QByteArray() << kExampleBytes.left(20) << false
-                                       << defaultSettings();
+        QTest::newRow("damaged class")
+            << QByteArray() << kExampleBytes.left(20) << false << defaultSettings();
         QTest::newRow("class with junk after 32")
             << QByteArray() << kExampleBytes + "junk" << true << example();
     }
