@@ -1,5 +1,6 @@
 // What the program asks of the computer and the user, behind interfaces that tests replace.
 #pragma once
+#include "platform/Random.h"
 #include "platform/dostime.h"
 
 #include <QCursor>
@@ -26,22 +27,6 @@ class SystemClock : public Clock {
 public:
     dostime_t timeOfDay() override;
     int64_t calendarSeconds() override;
-};
-
-// The 15-bit pseudo-random generator: rand() gives 0..32767.
-class Random {
-public:
-    void randomize(uint32_t seed) { state_ = seed; }
-    int rand() {
-        state_ = state_ * 1103515245u + 12345u;
-        return static_cast<int>((state_ >> 16) & 0x7FFF);
-    }
-    // 0 .. n - 1, as rand() * n / 32768 in 32-bit arithmetic.
-    int random(int n) { return static_cast<int>(static_cast<int32_t>(rand()) * n / 32768); }
-    uint32_t state() const { return state_; }
-
-private:
-    uint32_t state_ = 1;
 };
 
 // Message boxes: returns IDOK, IDYES or IDNO.
@@ -106,6 +91,9 @@ struct Services {
     std::shared_ptr<Sound> sound;
     // Folder of the settings file; empty means the current directory.
     QString settingsDir;
+    // Folder of the class's settings file, read (never written) when the own folder has no
+    // settings file; empty means there is none.
+    QString classSettingsDir = QStringLiteral("/etc/kurun");
     // When false, starting a window timer fails (returns 0), as a platform short of timers does.
     bool timersAvailable = true;
     // The layout's scale, with the layout in the window's top-left corner; none: the largest

@@ -1,7 +1,7 @@
 // The layout shown at other scales than 1: the canvas, the pointer, the controls, the pictures
 // and renders of the window on screens of several sizes.
 #include "app/AboutDLG.h"
-#include "app/options.h"
+#include "app/startup.h"
 #include "face/placement.h"
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
@@ -11,7 +11,6 @@
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 
-#include <QCommandLineParser>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -169,18 +168,11 @@ private slots:
 
     // --original-size keeps the layout at scale 1 in the top-left corner of any window.
     void originalSizeOption() {
-        for (bool given : {false, true}) {
-            QCommandLineParser parser;
-            addLayoutOptions(parser);
-            QStringList args{QStringLiteral("kurun")};
-            if (given) args << QStringLiteral("--original-size");
-            QVERIFY(parser.parse(args));
-            Services services;
-            applyLayoutOptions(parser, services);
-            QCOMPARE(services.fixedScale.has_value(), given);
-            if (!given) continue;
-            QCOMPARE(*services.fixedScale, 1.0);
-            World w(10, 8, 0, [&](World& w) { w.scale = services.fixedScale; });
+        QVERIFY(!parseCommandLine({}).originalSize);
+        QVERIFY(parseCommandLine({QStringLiteral("--original-size")}).originalSize);
+        QVERIFY(helpText().contains(QLatin1String("--original-size")));
+        {
+            World w(10, 8, 0, [&](World& w) { w.scale = 1.0; });
             w.win->resize(1500, 1000);
             w.win->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.win.get()));
