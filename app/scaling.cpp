@@ -1,6 +1,6 @@
 // Placing the controls at the layout's scale.
-#include "app/KurunWindow.h"
 #include "app/scaling.h"
+#include "app/KurunWindow.h"
 #include "platform/Scale.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionSlider>
 #include <algorithm>
-#include <QPointer>
 
 namespace {
 

@@ -95,7 +95,8 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     const QRectF shown(origin(), QSizeF(canvas_.image().size()) / canvas_.dpr());
     // The window's ground round the layout.
     const QRegion ground = QRegion(e->rect()) - shown.toAlignedRect();
-    for (const QRect& r : ground) p.fillRect(r, QColor(0, 127, 0));
+    for (const QRect& r : ground)
+        p.fillRect(r, QColor(0, 127, 0));
     p.drawImage(shown.topLeft(), canvas_.image());
 }
 

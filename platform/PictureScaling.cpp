@@ -45,7 +45,8 @@ std::vector<Span> spans(int64_t at, int len, int k, int64_t first, int n, int64_
     const int beyond = static_cast<int>(k * kOne / q) + 2;
     for (int i = -beyond; i < count + beyond; ++i) {
         // device pixel of the source centre at + (i + 1/2) / k: floor((2k at + 2i + 1) q / 2k)
-        const int64_t p = floorDiv((2 * k * at + 2 * i + 1) * q + 2 * k * kSlack, 2 * k * kOne) - first;
+        const int64_t p =
+            floorDiv((2 * k * at + 2 * i + 1) * q + 2 * k * kSlack, 2 * k * kOne) - first;
         if (p < 0 || p >= n) continue;
         Span& s = out[static_cast<size_t>(p)];
         if (!seen[static_cast<size_t>(p)]) {
@@ -58,8 +59,7 @@ std::vector<Span> spans(int64_t at, int len, int k, int64_t first, int n, int64_
     for (int p = 0; p < n; ++p) {
         if (seen[static_cast<size_t>(p)]) continue;
         // source pixel under the device centre (first + p + 1/2) / scale
-        const int64_t i =
-            floorDiv(((2 * (first + p) + 1) * kOne - 2 * q * at) * k, 2 * q);
+        const int64_t i = floorDiv(((2 * (first + p) + 1) * kOne - 2 * q * at) * k, 2 * q);
         out[static_cast<size_t>(p)] = {static_cast<int>(i), static_cast<int>(i) + 1};
     }
     return out;
@@ -107,8 +107,9 @@ QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, do
                 }
             }
             const uint32_t n = static_cast<uint32_t>((sx.to - sx.from) * (sy.to - sy.from));
-            line[px] = qRgb(static_cast<int>((red + n / 2) / n), static_cast<int>((green + n / 2) / n),
-                            static_cast<int>((blue + n / 2) / n));
+            line[px] =
+                qRgb(static_cast<int>((red + n / 2) / n), static_cast<int>((green + n / 2) / n),
+                     static_cast<int>((blue + n / 2) / n));
         }
     }
     return out;

@@ -51,7 +51,9 @@ double windowScale(const QWidget* w) {
     return v.isValid() ? v.toDouble() : 1.0;
 }
 
-void setWindowScale(QWidget* window, double s) { window->setProperty(kScaleProperty, s); }
+void setWindowScale(QWidget* window, double s) {
+    window->setProperty(kScaleProperty, s);
+}
 
 double dialogScale(const QWidget* owner, QSize sizeAtOne) {
     double s = windowScale(owner);
@@ -60,7 +62,8 @@ double dialogScale(const QWidget* owner, QSize sizeAtOne) {
     if (!screen) return s;
     // Room for the window frame and the desktop's panels.
     const QSizeF room = QSizeF(screen->availableGeometry().size()) * 0.9;
-    const double fit = std::min(room.width() / sizeAtOne.width(), room.height() / sizeAtOne.height());
+    const double fit =
+        std::min(room.width() / sizeAtOne.width(), room.height() / sizeAtOne.height());
     return std::max(1.0, std::min(s, fit));
 }
 
@@ -70,7 +73,8 @@ void applyScale(QWidget* dialog, double s) {
     auto* style = new ScaledStyle(s);
     style->setParent(dialog);
     dialog->setStyle(style);
-    for (QWidget* child : dialog->findChildren<QWidget*>()) child->setStyle(style);
+    for (QWidget* child : dialog->findChildren<QWidget*>())
+        child->setStyle(style);
     dialog->setFont(scaledFont(s));
     // The style given before, if any, is not used any more.
     for (QObject* o : dialog->children())

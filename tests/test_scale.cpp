@@ -5,9 +5,9 @@
 #include "face/placement.h"
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
-#include "settings/SetDLG.h"
 #include "platform/PictureScaling.h"
 #include "platform/Scale.h"
+#include "settings/SetDLG.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 
@@ -193,8 +193,8 @@ private slots:
         const double r = 110;
         auto atMinute = [&](int m) {
             const double a = m * 0.10471975512;
-            return client->toWidget(QPoint(qRound(190 + r * std::sin(a)),
-                                           qRound(190 - r * std::cos(a))));
+            return client->toWidget(
+                QPoint(qRound(190 + r * std::sin(a)), qRound(190 - r * std::cos(a))));
         };
         const QPoint tip = hariTip(160, w->win->cho->rad);
         QTest::mousePress(client, Qt::LeftButton, {}, client->toWidget(tip));
@@ -269,7 +269,8 @@ private slots:
             } else if (px != qRound(14 * s)) {
                 // never below scale 1, however small the screen
                 QVERIFY(px >= 14 && px < qRound(14 * s));
-                QVERIFY(px == 14 || (d->width() <= screen.width() && d->height() <= screen.height()));
+                QVERIFY(px == 14 ||
+                        (d->width() <= screen.width() && d->height() <= screen.height()));
             }
         };
         for (const char* name : {"SETDLG", "ABOUTDLG"}) {

@@ -604,10 +604,12 @@ std::vector<Made> makeAll(QString* error) {
         out.push_back({path(QStringLiteral("MINI")), toIndexed(makeMini(k))});
         out.push_back({path(QStringLiteral("MOJI")), toIndexed(makeMoji(digits, k))});
         out.push_back({path(QStringLiteral("GO0")), toIndexed(makePlate(fonts, {}, {}, k))});
-        out.push_back({path(QStringLiteral("GO1")),
-                       toIndexed(makePlate(fonts, QStringLiteral("午前"), QStringLiteral("ごぜん"), k))});
-        out.push_back({path(QStringLiteral("GO2")),
-                       toIndexed(makePlate(fonts, QStringLiteral("午後"), QStringLiteral("ごご"), k))});
+        out.push_back(
+            {path(QStringLiteral("GO1")),
+             toIndexed(makePlate(fonts, QStringLiteral("午前"), QStringLiteral("ごぜん"), k))});
+        out.push_back(
+            {path(QStringLiteral("GO2")),
+             toIndexed(makePlate(fonts, QStringLiteral("午後"), QStringLiteral("ごご"), k))});
         for (int d = 0; d < 10; ++d)
             out.push_back({path(QStringLiteral("NUM_%1").arg(d)), toIndexed(digits[d])});
     }

@@ -220,8 +220,8 @@ std::optional<Failure> Runner::check(bool withCanvas) {
             return fail("canvas", QStringLiteral("the canvas is not the layout at its scale"));
         if (!scratch_ || scratch_->image().size() != canvas.size() ||
             scratch_->scale() != k.canvas().scale() || scratch_->dpr() != k.canvas().dpr())
-            scratch_ = std::make_unique<Canvas>(k.canvas().size(), k.canvas().scale(),
-                                                k.canvas().dpr());
+            scratch_ =
+                std::make_unique<Canvas>(k.canvas().size(), k.canvas().scale(), k.canvas().dpr());
         w_->freshPaintInto(*scratch_);
         const QImage& fresh = scratch_->image();
         int count = 0;
