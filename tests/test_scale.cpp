@@ -330,7 +330,7 @@ private slots:
         ClientArea* client = w->win->client();
         const QPoint from = client->mapTo(w->win.get(), client->toWidget(QPoint(390, 0)));
         const QPoint to = client->mapTo(w->win.get(), client->toWidget(QPoint(644, 170)));
-        QVERIFY(QFileInfo::exists(saveRender(img.copy(QRect(from, to)), name + "-readout")));
+        QVERIFY(QFileInfo::exists(saveRender(img.copy(QRect(from * dpr, to * dpr)), name + "-readout")));
     }
 };
 
