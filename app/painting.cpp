@@ -29,6 +29,7 @@ void KurunWindow::Paint(Hdc& hdc) {
     hdc.setTextColor(QColor(255, 255, 255));
     hdc.textOut(527, 40, QStringLiteral("時"));
     hdc.textOut(612, 40, QStringLiteral("分"));
+    showKOTAE(hdc);
     tan->show(hdc);
     cho->show(hdc);
     if (move == 1 && byo) byo->showROP2(hdc);

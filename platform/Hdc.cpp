@@ -61,6 +61,7 @@ Brush Hdc::selectBrush(const Brush& brush) { return std::exchange(brush_, brush)
 Rop2 Hdc::setRop2(Rop2 mode) { return std::exchange(rop_, mode); }
 QColor Hdc::setTextColor(const QColor& c) { return std::exchange(text_, c); }
 QColor Hdc::setBkColor(const QColor& c) { return std::exchange(bk_, c); }
+QFont Hdc::selectFont(const QFont& f) { return std::exchange(font_, f); }
 
 QPainter& Hdc::p() {
     QPainter& painter = *painter_;

@@ -74,6 +74,7 @@ public:
     Rop2 setRop2(Rop2 mode);             // returns the previous mode
     QColor setTextColor(const QColor& c);
     QColor setBkColor(const QColor& c);
+    QFont selectFont(const QFont& f);    // returns the font it replaces
     const Pen& pen() const { return pen_; }
     const Brush& brush() const { return brush_; }
     Rop2 rop2() const { return rop_; }

@@ -39,6 +39,7 @@ void stopLiveClock(KurunWindow& w, Hdc& hdc) {
 
 // Puts the next question that is still open, or ends the test when none is left.
 void advance(KurunWindow& w, Hdc& hdc) {
+    w.takeKOTAE(hdc);
     w.answer = 0;
     w.bques->setText(kAnswerCaption);
     ++w.qno;
@@ -73,6 +74,7 @@ void judge(KurunWindow& w, Hdc& hdc) {
     } else {
         w.ques[w.qno] = 1;
         w.atxt = QStringLiteral("ざんねん，まちがいをたしかめよう。");
+        w.putKOTAE(hdc, false);
     }
     w.showQUES(hdc);
     w.tend(hdc);
@@ -139,6 +141,7 @@ void KurunWindow::handleBans(TMessage&) {
         bques->setText(kTestCaption);
         stopTestTimer(*this);
         Hdc hdc(canvas());
+        takeKOTAE(hdc);
         showQUES(hdc);
         tfix = mfix = bfix = 0;
         return;
@@ -174,6 +177,7 @@ void KurunWindow::testTick(Hdc& hdc) {
         qon = 1;
         bques->setText(kNextCaption);
         atxt = QStringLiteral("時間切れ，ざんねんでした。");
+        putKOTAE(hdc, true);
         showQUES(hdc);
         tend(hdc);
     }
@@ -195,6 +199,7 @@ void KurunWindow::tend(Hdc& hdc) {
             test = 0;
             tfix = mfix = bfix = 0;
             bques->setText(kTestCaption);
+            takeKOTAE(hdc);
             showQUES(hdc);
             return;
         }
@@ -219,6 +224,7 @@ void KurunWindow::tend(Hdc& hdc) {
         ques.fill(0);
         if (eb.rb[1] != 1) shutudai2();
     }
+    takeKOTAE(hdc);
     qtime = 0;
     qon = 0;
     startTestTimer(*this);

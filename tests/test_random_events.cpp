@@ -1297,7 +1297,11 @@ private:
         // The left button.
         if (k.bdown && !held_)
             return fail("bdown", QStringLiteral("bdown is 1 with no left button down"));
-        if (!k.bdown && k.client()->cursor().shape() != Qt::ArrowCursor)
+        // Without a drag: the arrow, or the pointing hand over a time in words that can speak.
+        const Qt::CursorShape shape = k.client()->cursor().shape();
+        const bool speakable = !k.test && k.yomi && k.services().speech->available();
+        if (!k.bdown && shape != Qt::ArrowCursor &&
+            !(shape == Qt::PointingHandCursor && speakable))
             return fail("cursor", QStringLiteral("the hand cursor stays after the drag"));
 
         // Scroll bars.
