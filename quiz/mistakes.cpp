@@ -14,10 +14,15 @@ ClockTime fromMinutes(int t) {
     return {t / 60, t % 60};
 }
 
+// The question as it is put: a backward offset counts its minutes backwards too.
+KurunWindow::Mondai asPut(KurunWindow::Mondai q) {
+    applyOffsetSign(q);
+    return q;
+}
+
 // The offset counted the other way from the same base.
 ClockTime reversedTarget(const KurunWindow::Mondai& q) {
-    KurunWindow::Mondai r = q;
-    applyOffsetSign(r);
+    const KurunWindow::Mondai r = asPut(q);
     return fromMinutes(r.qh * 60 + r.qm - r.dh * 60 - r.dm);
 }
 
@@ -40,7 +45,7 @@ bool swapped(ClockTime t, ClockTime a) {
 } // namespace
 
 QString answerText(const KurunWindow::Mondai& q, const Phrases& p) {
-    const ClockTime t = targetTime(q);
+    const ClockTime t = targetTime(asPut(q));
     QString s = QStringLiteral("こたえは ") + (t.hour < 12 ? p.gozen : p.gogo) +
                 QString::number(t.hour % 12) + p.ji;
     if (t.minute != 0) s += QString::number(t.minute) + p.fun;
@@ -48,7 +53,7 @@ QString answerText(const KurunWindow::Mondai& q, const Phrases& p) {
 }
 
 Mistake mistakeIn(const KurunWindow::Mondai& q, ClockTime a) {
-    const ClockTime t = targetTime(q);
+    const ClockTime t = targetTime(asPut(q));
     if (a == t) return Mistake::None;
     if (hasOffset(q) && a == reversedTarget(q)) return Mistake::OffsetReversed;
     const int diff = ((minutesOfDay(a) - minutesOfDay(t)) % 1440 + 1440) % 1440;
@@ -64,7 +69,7 @@ Mistake mistakeIn(const KurunWindow::Mondai& q, ClockTime a) {
 }
 
 Mistake mistakeOf(const KurunWindow::Mondai& q, ClockTime hands, ClockTime digits) {
-    const ClockTime t = targetTime(q);
+    const ClockTime t = targetTime(asPut(q));
     if (handsJudged(q.type) && hands != t) {
         const Mistake m = mistakeIn(q, hands);
         if (m != Mistake::None) return m;
@@ -77,15 +82,15 @@ QString mistakeLine(Mistake m) {
     switch (m) {
     case Mistake::HalfDay: return QStringLiteral("ごぜんと ごごが，ぎゃくだったね。");
     case Mistake::HandsSwapped:
-        return QStringLiteral("ながい はりと みじかい はりを，とりかえて よんだね。");
+        return QStringLiteral("ながい はりと みじかい はりを，\nとりかえて よんだね。");
     case Mistake::HourAhead:
-        return QStringLiteral("1時間 おおいよ。みじかい はりは，まだ つぎの すうじの てまえだね。");
+        return QStringLiteral("1時間 おおいよ。みじかい はりは，\nまだ つぎの すうじの てまえだね。");
     case Mistake::HourBehind:
-        return QStringLiteral("1時間 すくないよ。みじかい はりが すぎた すうじを よもう。");
+        return QStringLiteral("1時間 すくないよ。\nみじかい はりが すぎた すうじだよ。");
     case Mistake::MinuteAsNumeral:
-        return QStringLiteral("ながい はりは，すうじ 1つで 5分だよ。");
+        return QStringLiteral("ながい はりは，\nすうじ 1つで 5分だよ。");
     case Mistake::OffsetReversed:
-        return QStringLiteral("「まえ」は もどす，「ご」は すすめるんだよ。");
+        return QStringLiteral("「まえ」は じかんを もどす，\n「ご」は すすめるんだよ。");
     case Mistake::None: break;
     }
     return {};

@@ -26,5 +26,6 @@ Mistake mistakeIn(const KurunWindow::Mondai& q, ClockTime answer);
 // only where it is judged and wrong.
 Mistake mistakeOf(const KurunWindow::Mondai& q, ClockTime hands, ClockTime digits);
 
-// A short friendly line for the child; empty for None.
+// A short friendly line for the child, broken where a narrow panel should break it; empty for
+// None.
 QString mistakeLine(Mistake m);

@@ -30,15 +30,15 @@ QString minuteReading(int minute) {
     return QString::fromUtf8(kTens[tens]) + QString::fromUtf8(kOnes[ones]);
 }
 
+QString hourPartReading(int hour, bool twentyFourHour) {
+    if (hour < 0 || hour > 23) return {};
+    if (twentyFourHour) return hourReading(hour);
+    return (hour < 12 ? QStringLiteral("ごぜん ") : QStringLiteral("ごご ")) + hourReading(hour % 12);
+}
+
 QString timeReading(int hour, int minute, bool twentyFourHour) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return {};
-    QString s;
-    if (twentyFourHour) {
-        s = hourReading(hour);
-    } else {
-        s = (hour < 12 ? QStringLiteral("ごぜん ") : QStringLiteral("ごご ")) +
-            hourReading(hour % 12);
-    }
+    QString s = hourPartReading(hour, twentyFourHour);
     if (minute != 0) s += QLatin1Char(' ') + minuteReading(minute);
     return s;
 }

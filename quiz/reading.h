@@ -11,6 +11,10 @@ QString hourReading(int hour);
 // word (a time on the hour is read by its hour alone).
 QString minuteReading(int minute);
 
+// "ごぜん じゅうじ" on a twelve-hour clock, "じゅうじ" on a 24-hour read-out: the time's words
+// before its minutes.
+QString hourPartReading(int hour, bool twentyFourHour = false);
+
 // "ごぜん じゅうじ はっぷん". On a twelve-hour clock the half of the day comes first and the
 // hour is read 0-11; on a 24-hour read-out the hour is read 0-23 with no half named.
 QString timeReading(int hour, int minute, bool twentyFourHour = false);

@@ -5,9 +5,10 @@
 #include <QAction>
 
 namespace {
-// One block for the hands, one for the digits: a label and the reading, wrapped at its spaces.
-constexpr Rect16 kHandsBlock{400, 235, 630, 286};
-constexpr Rect16 kDigitsBlock{400, 288, 630, 338};
+// One block for the hands, one for the digits.
+constexpr Rect16 kHandsBlock{400, 238, 630, 284};
+constexpr Rect16 kDigitsBlock{400, 290, 630, 336};
+constexpr int kReadingLeft = 452;
 
 bool inside(const Rect16& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -23,17 +24,21 @@ QString digitsReading(const KurunWindow& w) {
 bool speakable(KurunWindow& w) {
     return w.test == 0 && w.yomi == 1 && w.services().speech->available();
 }
+
+// The label, and beside it the hour over the minutes, so that no word is broken.
+void block(Hdc& hdc, const Rect16& r, const QString& label, int hour, int minute, bool h24) {
+    hdc.drawTextWrapped(r.left, r.top, kReadingLeft, r.bottom, label);
+    hdc.drawTextWrapped(kReadingLeft, r.top, r.right, r.bottom,
+                        hourPartReading(hour, h24) + QLatin1Char('\n') + minuteReading(minute));
+}
 } // namespace
 
 void KurunWindow::showYOMI(Hdc& hdc) {
     hdc.rectangle(395, 230, 635, 340);
     if (yomi == 0) return;
     const QColor old = hdc.setTextColor(QColor(0, 0, 0));
-    const QString gap = QStringLiteral("　");
-    hdc.drawTextWrapped(kHandsBlock.left, kHandsBlock.top, kHandsBlock.right, kHandsBlock.bottom,
-                        stkurun + gap + handsReading(*this));
-    hdc.drawTextWrapped(kDigitsBlock.left, kDigitsBlock.top, kDigitsBlock.right,
-                        kDigitsBlock.bottom, stmoji + gap + digitsReading(*this));
+    block(hdc, kHandsBlock, stkurun, ji, fun, false);
+    block(hdc, kDigitsBlock, stmoji, now.hour, now.minute, go2 == 0);
     hdc.setTextColor(old);
 }
 

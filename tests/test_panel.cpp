@@ -92,8 +92,8 @@ private slots:
         const QRect panel(QPoint(395, 230), QPoint(634, 339));
         const QRect inside = panel.adjusted(1, 1, -1, -1);
         if (reading) {
-            const QRect hands(QPoint(400, 235), QPoint(629, 285));
-            const QRect digits(QPoint(400, 288), QPoint(629, 337));
+            const QRect hands(QPoint(400, 238), QPoint(629, 283));
+            const QRect digits(QPoint(400, 290), QPoint(629, 335));
             QVERIFY(countTint(img, hands, Tint::Dark) > 20);
             QVERIFY(countTint(img, digits, Tint::Dark) > 20);
             for (int y = inside.top(); y <= inside.bottom(); ++y)
