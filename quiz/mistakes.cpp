@@ -15,18 +15,18 @@ ClockTime fromMinutes(int t) {
 }
 
 // The question as it is put: a backward offset counts its minutes backwards too.
-KurunWindow::Mondai asPut(KurunWindow::Mondai q) {
+Mondai asPut(Mondai q) {
     applyOffsetSign(q);
     return q;
 }
 
 // The offset counted the other way from the same base.
-ClockTime reversedTarget(const KurunWindow::Mondai& q) {
-    const KurunWindow::Mondai r = asPut(q);
+ClockTime reversedTarget(const Mondai& q) {
+    const Mondai r = asPut(q);
     return fromMinutes(r.qh * 60 + r.qm - r.dh * 60 - r.dm);
 }
 
-bool hasOffset(const KurunWindow::Mondai& q) {
+bool hasOffset(const Mondai& q) {
     return q.type >= 3 && q.type <= 5 && (q.dh != 0 || q.dm != 0);
 }
 
@@ -44,7 +44,7 @@ bool swapped(ClockTime t, ClockTime a) {
 
 } // namespace
 
-QString answerText(const KurunWindow::Mondai& q, const Phrases& p) {
+QString answerText(const Mondai& q, const Phrases& p) {
     const ClockTime t = targetTime(asPut(q));
     QString s = QStringLiteral("こたえは ") + (t.hour < 12 ? p.gozen : p.gogo) +
                 QString::number(t.hour % 12) + p.ji;
@@ -52,7 +52,7 @@ QString answerText(const KurunWindow::Mondai& q, const Phrases& p) {
     return s;
 }
 
-Mistake mistakeIn(const KurunWindow::Mondai& q, ClockTime a) {
+Mistake mistakeIn(const Mondai& q, ClockTime a) {
     const ClockTime t = targetTime(asPut(q));
     if (a == t) return Mistake::None;
     if (hasOffset(q) && a == reversedTarget(q)) return Mistake::OffsetReversed;
@@ -68,7 +68,7 @@ Mistake mistakeIn(const KurunWindow::Mondai& q, ClockTime a) {
     return Mistake::None;
 }
 
-Mistake mistakeOf(const KurunWindow::Mondai& q, ClockTime hands, ClockTime digits) {
+Mistake mistakeOf(const Mondai& q, ClockTime hands, ClockTime digits) {
     const ClockTime t = targetTime(asPut(q));
     if (handsJudged(q.type) && hands != t) {
         const Mistake m = mistakeIn(q, hands);

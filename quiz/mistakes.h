@@ -7,7 +7,7 @@
 
 // "こたえは ごご3時10分": the target time, with the half of the day and the twelve-hour number
 // as the questions write them; a time on the hour has no minutes part.
-QString answerText(const KurunWindow::Mondai& q, const Phrases& p = Phrases{});
+QString answerText(const Mondai& q, const Phrases& p = Phrases{});
 
 enum class Mistake {
     None,            // right, or wrong in no way that has a name
@@ -20,11 +20,11 @@ enum class Mistake {
 };
 
 // The named mistake in one side's answer to question `q`.
-Mistake mistakeIn(const KurunWindow::Mondai& q, ClockTime answer);
+Mistake mistakeIn(const Mondai& q, ClockTime answer);
 
 // The named mistake of a judged answer: the hands are looked at first, then the digits, each
 // only where it is judged and wrong.
-Mistake mistakeOf(const KurunWindow::Mondai& q, ClockTime hands, ClockTime digits);
+Mistake mistakeOf(const Mondai& q, ClockTime hands, ClockTime digits);
 
 // A short friendly line for the child, broken where a narrow panel should break it; empty for
 // None.

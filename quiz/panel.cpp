@@ -4,22 +4,17 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-namespace {
-constexpr int kBarLeft = 445, kBarTop = 220, kBarRight = 635, kBarBottom = 225;
-constexpr int kBarWidth = kBarRight - kBarLeft;
-constexpr int kPanelBottom = 340;
-constexpr int kSmallText = 12; // pixels
+using layout::kTimeBar;
 
-void markCircle(Hdc& hdc, int i) {
-    hdc.ellipse(445 + 19 * i, 200, 461 + 19 * i, 216);
-}
+namespace {
+constexpr int kSmallText = 12; // pixels
 } // namespace
 
 void KurunWindow::showQUES(Hdc& hdc) {
-    hdc.rectangle(395, 230, 635, kPanelBottom); // wipes the previous text
+    hdc.rectangle(layout::kQuestionArea); // wipes the previous text
     if (test == 0) {
         for (int i = 0; i < 10; ++i)
-            markCircle(hdc, i);
+            hdc.ellipse(layout::markRect(i));
         showYOMI(hdc);
     } else {
         hdc.setTextColor(QColor(0, 0, 0));
@@ -28,24 +23,22 @@ void KurunWindow::showQUES(Hdc& hdc) {
         const bool correct = qno >= 0 && qno < 10 && ques[qno] == 2;
         const bool kotae = answer == 1 && !correct && !ktxt.isEmpty();
         // The right time goes on the line under the question, which its three lines leave free.
-        hdc.drawTextWrapped(qrect.left, qrect.top, qrect.right, qrect.bottom,
-                            kotae ? qtxt + QLatin1Char('\n') + ktxt : qtxt);
+        hdc.drawTextWrapped(qrect, kotae ? qtxt + QLatin1Char('\n') + ktxt : qtxt);
         if (answer == 1) {
             hdc.setTextColor(correct ? QColor(0, 0, 255) : QColor(255, 0, 0));
             if (kotae && !mtxt.isEmpty()) {
                 // The result and the named mistake share the result's room in a smaller size:
-                // one line of result, two of mistake, down to the panel's frame.
+                // one line of result, two of mistake.
                 QFont small = hdc.font();
                 small.setPixelSize(kSmallText);
-                const QFont old = hdc.selectFont(small);
+                const Selected<QFont> font(hdc, small);
+                const Rect16 r = layout::kResultAndMistake;
                 const int line = QFontMetrics(small).lineSpacing();
-                hdc.drawTextWrapped(arect.left, arect.top, arect.right, arect.top + line, atxt);
+                hdc.drawTextWrapped(r.left, r.top, r.right, r.top + line, atxt);
                 hdc.setTextColor(QColor(0, 0, 0));
-                hdc.drawTextWrapped(arect.left, arect.top + line, arect.right, kPanelBottom - 1,
-                                    mtxt);
-                hdc.selectFont(old);
+                hdc.drawTextWrapped(r.left, r.top + line, r.right, r.bottom, mtxt);
             } else {
-                hdc.drawTextWrapped(arect.left, arect.top, arect.right, arect.bottom, atxt);
+                hdc.drawTextWrapped(arect, atxt);
             }
         }
         hdc.setTextColor(QColor(0, 0, 0));
@@ -58,9 +51,8 @@ void KurunWindow::showQUES(Hdc& hdc) {
             // repaint between two ticks shows what the tick drew.
             const bool lit = answer == 0 && i == qno && qon == 1 && ques[i] == 0;
             const Brush& b = lit ? yellow : ques[i] == 1 ? red : ques[i] == 2 ? cyan : black;
-            const Brush old = hdc.selectBrush(b);
-            markCircle(hdc, i);
-            hdc.selectBrush(old);
+            const Selected<Brush> fill(hdc, b);
+            hdc.ellipse(layout::markRect(i));
         }
     }
     showQTIMER(hdc);
@@ -68,17 +60,17 @@ void KurunWindow::showQUES(Hdc& hdc) {
 
 void KurunWindow::showQTIMER(Hdc& hdc) {
     if (test == 0 || qmax <= 0) {
-        hdc.rectangle(kBarLeft, kBarTop, kBarRight, kBarBottom);
+        hdc.rectangle(kTimeBar);
         return;
     }
-    Brush old = hdc.selectBrush(Brush{QColor(0, 255, 0)});
-    hdc.rectangle(kBarLeft, kBarTop, kBarRight, kBarBottom);
-    hdc.selectBrush(old);
+    {
+        const Selected<Brush> green(hdc, Brush{QColor(0, 255, 0)});
+        hdc.rectangle(kTimeBar);
+    }
     if (qtime > 0) {
         // Past the limit the bar stays whole black rather than running out of its place.
-        const int used = std::min(qtime * kBarWidth / qmax, kBarWidth);
-        old = hdc.selectBrush(Brush{QColor(0, 0, 0)});
-        hdc.rectangle(kBarRight - used, kBarTop, kBarRight, kBarBottom);
-        hdc.selectBrush(old);
+        const int used = std::min(qtime * kTimeBar.width() / qmax, kTimeBar.width());
+        const Selected<Brush> black(hdc, Brush{QColor(0, 0, 0)});
+        hdc.rectangle(kTimeBar.right - used, kTimeBar.top, kTimeBar.right, kTimeBar.bottom);
     }
 }

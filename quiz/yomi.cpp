@@ -5,14 +5,8 @@
 #include <QAction>
 
 namespace {
-// One block for the hands, one for the digits.
-constexpr Rect16 kHandsBlock{400, 238, 630, 284};
-constexpr Rect16 kDigitsBlock{400, 290, 630, 336};
-constexpr int kReadingLeft = 452;
-
-bool inside(const Rect16& r, int x, int y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
+using layout::kDigitsReading;
+using layout::kHandsReading;
 
 QString handsReading(const KurunWindow& w) {
     return timeReading(w.ji, w.fun);
@@ -27,18 +21,18 @@ bool speakable(KurunWindow& w) {
 
 // The label, and beside it the hour over the minutes, so that no word is broken.
 void block(Hdc& hdc, const Rect16& r, const QString& label, int hour, int minute, bool h24) {
-    hdc.drawTextWrapped(r.left, r.top, kReadingLeft, r.bottom, label);
-    hdc.drawTextWrapped(kReadingLeft, r.top, r.right, r.bottom,
+    hdc.drawTextWrapped(r.left, r.top, layout::kReadingColumn, r.bottom, label);
+    hdc.drawTextWrapped(layout::kReadingColumn, r.top, r.right, r.bottom,
                         hourPartReading(hour, h24) + QLatin1Char('\n') + minuteReading(minute));
 }
 } // namespace
 
 void KurunWindow::showYOMI(Hdc& hdc) {
-    hdc.rectangle(395, 230, 635, 340);
+    hdc.rectangle(layout::kQuestionArea);
     if (yomi == 0) return;
     const QColor old = hdc.setTextColor(QColor(0, 0, 0));
-    block(hdc, kHandsBlock, stkurun, ji, fun, false);
-    block(hdc, kDigitsBlock, stmoji, now.hour, now.minute, go2 == 0);
+    block(hdc, kHandsReading, stkurun, ji, fun, false);
+    block(hdc, kDigitsReading, stmoji, now.hour, now.minute, go2 == 0);
     hdc.setTextColor(old);
 }
 
@@ -58,11 +52,11 @@ void KurunWindow::followYOMI() {
 bool KurunWindow::yomiageAt(int x, int y) {
     pointYOMI(x, y);
     if (!speakable(*this)) return false;
-    if (inside(kHandsBlock, x, y)) {
+    if (kHandsReading.contains(x, y)) {
         svc_.speech->say(handsReading(*this));
         return true;
     }
-    if (inside(kDigitsBlock, x, y)) {
+    if (kDigitsReading.contains(x, y)) {
         svc_.speech->say(digitsReading(*this));
         return true;
     }
@@ -71,7 +65,7 @@ bool KurunWindow::yomiageAt(int x, int y) {
 
 void KurunWindow::pointYOMI(int x, int y) {
     const bool over =
-        speakable(*this) && (inside(kHandsBlock, x, y) || inside(kDigitsBlock, x, y));
+        speakable(*this) && (kHandsReading.contains(x, y) || kDigitsReading.contains(x, y));
     if (over == overYomi_) return;
     overYomi_ = over;
     client_->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-using Mondai = KurunWindow::Mondai;
+
 Q_DECLARE_METATYPE(Mondai)
 Q_DECLARE_METATYPE(Mistake)
 
