@@ -11,8 +11,9 @@
 class SpeechWorker : public QObject {
 public:
     SpeechWorker(QString engine, std::shared_ptr<std::atomic<bool>> ready,
-                 std::shared_ptr<std::atomic<bool>> settled)
-        : engine_(std::move(engine)), ready_(std::move(ready)), settled_(std::move(settled)) {}
+                 std::shared_ptr<std::atomic<bool>> settled, std::shared_ptr<std::atomic<int>> started)
+        : engine_(std::move(engine)), ready_(std::move(ready)), settled_(std::move(settled)),
+          started_(std::move(started)) {}
 
     // Runs on the speech thread.
     void start() {
@@ -23,6 +24,9 @@ public:
             auto* tts = new QTextToSpeech(e, this);
             if (tts->state() == QTextToSpeech::Ready && useJapanese(*tts)) {
                 tts_ = tts;
+                connect(tts, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State st) {
+                    if (st == QTextToSpeech::Speaking) ++*started_;
+                });
                 break;
             }
             delete tts;
@@ -62,13 +66,15 @@ private:
     QString engine_;
     std::shared_ptr<std::atomic<bool>> ready_;
     std::shared_ptr<std::atomic<bool>> settled_;
+    std::shared_ptr<std::atomic<int>> started_;
 };
 
 SystemSpeech::SystemSpeech(const QString& engine)
     : thread_(new QThread), ready_(std::make_shared<std::atomic<bool>>(false)),
-      settled_(std::make_shared<std::atomic<bool>>(false)) {
+      settled_(std::make_shared<std::atomic<bool>>(false)),
+      started_(std::make_shared<std::atomic<int>>(0)) {
     thread_->setObjectName(QStringLiteral("speech"));
-    worker_ = new SpeechWorker(engine, ready_, settled_);
+    worker_ = new SpeechWorker(engine, ready_, settled_, started_);
     worker_->moveToThread(thread_);
     QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_->start(QThread::LowPriority);

@@ -20,6 +20,8 @@ public:
 
     // Whether the engine has been asked and has answered (with or without a voice).
     bool settled() const { return *settled_; }
+    // Texts the engine has begun to speak.
+    int started() const { return *started_; }
 
 private:
     QThread* thread_;
@@ -27,4 +29,5 @@ private:
     // Shared with the worker, which may outlive this object if its engine never answers.
     std::shared_ptr<std::atomic<bool>> ready_;
     std::shared_ptr<std::atomic<bool>> settled_;
+    std::shared_ptr<std::atomic<int>> started_;
 };
