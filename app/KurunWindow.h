@@ -123,8 +123,8 @@ public:
     void CMHelp(TMessage& msg);
     void CMHelpOnHelp(TMessage& msg);
     void CMAbout(TMessage& msg);
-    void CMYomi(TMessage& msg);     // the time in words on or off
-    void CMYomiage(TMessage& msg);  // speaks the time in words
+    void CMYomi(TMessage& msg);    // the time in words on or off
+    void CMYomiage(TMessage& msg); // speaks the time in words
     QString GetClassName() const;
 
     // --- Drawing and state operations ---

@@ -11,7 +11,8 @@
 class SpeechWorker : public QObject {
 public:
     SpeechWorker(QString engine, std::shared_ptr<std::atomic<bool>> ready,
-                 std::shared_ptr<std::atomic<bool>> settled, std::shared_ptr<std::atomic<int>> started)
+                 std::shared_ptr<std::atomic<bool>> settled,
+                 std::shared_ptr<std::atomic<int>> started)
         : engine_(std::move(engine)), ready_(std::move(ready)), settled_(std::move(settled)),
           started_(std::move(started)) {}
 
@@ -19,7 +20,8 @@ public:
     void start() {
 #ifdef KURUN_HAVE_SPEECH
         QStringList engines = QTextToSpeech::availableEngines();
-        if (!engine_.isEmpty()) engines = engines.contains(engine_) ? QStringList{engine_} : QStringList{};
+        if (!engine_.isEmpty())
+            engines = engines.contains(engine_) ? QStringList{engine_} : QStringList{};
         for (const QString& e : engines) {
             auto* tts = new QTextToSpeech(e, this);
             if (tts->state() == QTextToSpeech::Ready && useJapanese(*tts)) {
@@ -78,7 +80,8 @@ SystemSpeech::SystemSpeech(const QString& engine)
     worker_->moveToThread(thread_);
     QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_->start(QThread::LowPriority);
-    QMetaObject::invokeMethod(worker_, [w = worker_] { w->start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->start(); }, Qt::QueuedConnection);
 }
 
 SystemSpeech::~SystemSpeech() {
@@ -94,8 +97,8 @@ SystemSpeech::~SystemSpeech() {
 
 void SystemSpeech::say(const QString& text) {
     if (!*ready_) return;
-    QMetaObject::invokeMethod(worker_, [w = worker_, text] { w->speak(text); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_, text] { w->speak(text); }, Qt::QueuedConnection);
 }
 
 void Speech::say(const QString&) {}

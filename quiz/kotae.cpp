@@ -28,8 +28,7 @@ void KurunWindow::putKOTAE(Hdc& hdc, bool timedOut) {
     if (qno < 0 || qno > 9) return;
     const Mondai& q = toi[qno];
     ktxt = answerText(q, phrasesOf(*this));
-    mtxt = timedOut ? QString()
-                    : mistakeLine(mistakeOf(q, {ji, fun}, {now.hour, now.minute}));
+    mtxt = timedOut ? QString() : mistakeLine(mistakeOf(q, {ji, fun}, {now.hour, now.minute}));
     if (!handsJudged(q.type)) return;
     const ClockTime t = targetTime(q);
     kji = static_cast<int16_t>(t.hour);

@@ -80,18 +80,21 @@ Mistake mistakeOf(const Mondai& q, ClockTime hands, ClockTime digits) {
 
 QString mistakeLine(Mistake m) {
     switch (m) {
-    case Mistake::HalfDay: return QStringLiteral("ごぜんと ごごが，ぎゃくだったね。");
+    case Mistake::HalfDay:
+        return QStringLiteral("ごぜんと ごごが，ぎゃくだったね。");
     case Mistake::HandsSwapped:
         return QStringLiteral("ながい はりと みじかい はりを，\nとりかえて よんだね。");
     case Mistake::HourAhead:
-        return QStringLiteral("1時間 おおいよ。みじかい はりは，\nまだ つぎの すうじの てまえだね。");
+        return QStringLiteral(
+            "1時間 おおいよ。みじかい はりは，\nまだ つぎの すうじの てまえだね。");
     case Mistake::HourBehind:
         return QStringLiteral("1時間 すくないよ。\nみじかい はりが すぎた すうじだよ。");
     case Mistake::MinuteAsNumeral:
         return QStringLiteral("ながい はりは，\nすうじ 1つで 5分だよ。");
     case Mistake::OffsetReversed:
         return QStringLiteral("「まえ」は じかんを もどす，\n「ご」は すすめるんだよ。");
-    case Mistake::None: break;
+    case Mistake::None:
+        break;
     }
     return {};
 }

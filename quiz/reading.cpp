@@ -2,19 +2,19 @@
 
 namespace {
 
-const char* const kHours[24] = {
-    "れい",     "いち",       "に",         "さん",       "よ",         "ご",
-    "ろく",     "しち",       "はち",       "く",         "じゅう",     "じゅういち",
-    "じゅうに", "じゅうさん", "じゅうよ",   "じゅうご",   "じゅうろく", "じゅうしち",
-    "じゅうはち", "じゅうく", "にじゅう",   "にじゅういち", "にじゅうに", "にじゅうさん"};
+const char* const kHours[24] = {"れい",     "いち",         "に",         "さん",        "よ",
+                                "ご",       "ろく",         "しち",       "はち",        "く",
+                                "じゅう",   "じゅういち",   "じゅうに",   "じゅうさん",  "じゅうよ",
+                                "じゅうご", "じゅうろく",   "じゅうしち", "じゅうはち",  "じゅうく",
+                                "にじゅう", "にじゅういち", "にじゅうに", "にじゅうさん"};
 
 // The ones place with its counter; 分 sounds ふん or ぷん after it.
 const char* const kOnes[10] = {"",       "いっぷん", "にふん",   "さんぷん", "よんぷん",
                                "ごふん", "ろっぷん", "ななふん", "はっぷん", "きゅうふん"};
 // The tens before a ones digit, and the whole tens (じゅう shortens to じゅっ before ぷん).
 const char* const kTens[6] = {"", "じゅう", "にじゅう", "さんじゅう", "よんじゅう", "ごじゅう"};
-const char* const kWholeTens[6] = {"",           "じゅっぷん",     "にじゅっぷん",
-                                   "さんじゅっぷん", "よんじゅっぷん", "ごじゅっぷん"};
+const char* const kWholeTens[6] = {
+    "", "じゅっぷん", "にじゅっぷん", "さんじゅっぷん", "よんじゅっぷん", "ごじゅっぷん"};
 
 } // namespace
 
@@ -33,7 +33,8 @@ QString minuteReading(int minute) {
 QString hourPartReading(int hour, bool twentyFourHour) {
     if (hour < 0 || hour > 23) return {};
     if (twentyFourHour) return hourReading(hour);
-    return (hour < 12 ? QStringLiteral("ごぜん ") : QStringLiteral("ごご ")) + hourReading(hour % 12);
+    return (hour < 12 ? QStringLiteral("ごぜん ") : QStringLiteral("ごご ")) +
+           hourReading(hour % 12);
 }
 
 QString timeReading(int hour, int minute, bool twentyFourHour) {

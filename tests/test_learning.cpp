@@ -65,14 +65,15 @@ private slots:
         QTest::addColumn<int>("hour");
         QTest::addColumn<int>("minute");
         QTest::addColumn<Mistake>("kind");
-        QTest::newRow("read the hands, one minute off") << m(0, 15, 10) << 15 << 11 << Mistake::None;
+        QTest::newRow("read the hands, one minute off")
+            << m(0, 15, 10) << 15 << 11 << Mistake::None;
         QTest::newRow("read the hands, other half") << m(0, 15, 10) << 3 << 10 << Mistake::HalfDay;
         QTest::newRow("set the hands, swapped") << m(1, 3, 10) << 2 << 15 << Mistake::HandsSwapped;
         QTest::newRow("to the hour, hour ahead") << m(2, 2, 50) << 3 << 50 << Mistake::HourAhead;
         QTest::newRow("before the hands, reversed")
             << m(3, 10, 0, -2, 0) << 12 << 0 << Mistake::OffsetReversed;
-        QTest::newRow("after the digits, numeral") << m(4, 3, 0, 0, 10) << 3 << 2
-                                                   << Mistake::MinuteAsNumeral;
+        QTest::newRow("after the digits, numeral")
+            << m(4, 3, 0, 0, 10) << 3 << 2 << Mistake::MinuteAsNumeral;
         QTest::newRow("after now, far off") << m(5, 0, 0, 1, 0) << 7 << 37 << Mistake::None;
     }
     void wrongAnswerShowsTheRightTime() {
@@ -97,9 +98,10 @@ private slots:
         QVERIFY(ink(img, kAnswerLine) > 20);
         QCOMPARE(differingPixels(img, w.freshPaint()), 0);
         saveRender(w.win->grab().toImage(),
-                   QStringLiteral("learning-wrong-%1").arg(QString::fromLatin1(QTest::currentDataTag())
-                                                              .replace(QLatin1Char(' '), QLatin1Char('-'))
-                                                              .remove(QLatin1Char(','))));
+                   QStringLiteral("learning-wrong-%1")
+                       .arg(QString::fromLatin1(QTest::currentDataTag())
+                                .replace(QLatin1Char(' '), QLatin1Char('-'))
+                                .remove(QLatin1Char(','))));
 
         // The next question takes all of it away again.
         w.pressTest();
@@ -309,8 +311,7 @@ private slots:
         const bool speaks = voice && !inTest;
 
         QTest::mouseMove(k.client(), kHandsBlock.center());
-        QCOMPARE(k.client()->cursor().shape(),
-                 speaks ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QCOMPARE(k.client()->cursor().shape(), speaks ? Qt::PointingHandCursor : Qt::ArrowCursor);
         clickClient(w, kHandsBlock.center());
         clickClient(w, kDigitsBlock.center());
         QTest::keyClick(k.c24, Qt::Key_F2);

@@ -4,7 +4,6 @@
 
 #include <QTest>
 
-
 Q_DECLARE_METATYPE(Mondai)
 Q_DECLARE_METATYPE(Mistake)
 
@@ -21,15 +20,21 @@ private slots:
     void answerInTheQuestionsWords_data() {
         QTest::addColumn<Mondai>("question");
         QTest::addColumn<QString>("text");
-        QTest::newRow("read the hands, 15:10") << q(0, 15, 10) << QStringLiteral("こたえは ごご3時10分");
-        QTest::newRow("set the hands, 3:10") << q(1, 3, 10) << QStringLiteral("こたえは ごぜん3時10分");
+        QTest::newRow("read the hands, 15:10")
+            << q(0, 15, 10) << QStringLiteral("こたえは ごご3時10分");
+        QTest::newRow("set the hands, 3:10")
+            << q(1, 3, 10) << QStringLiteral("こたえは ごぜん3時10分");
         QTest::newRow("on the hour") << q(1, 9, 0) << QStringLiteral("こたえは ごぜん9時");
         QTest::newRow("noon") << q(0, 12, 5) << QStringLiteral("こたえは ごご0時5分");
         QTest::newRow("midnight") << q(0, 0, 40) << QStringLiteral("こたえは ごぜん0時40分");
-        QTest::newRow("minutes to the hour, 15:40") << q(2, 15, 40) << QStringLiteral("こたえは ごご3時40分");
-        QTest::newRow("2 h 15 min before 0:10") << q(3, 0, 10, -2, 15) << QStringLiteral("こたえは ごご9時55分");
-        QTest::newRow("1 h 15 min after 23:50") << q(4, 23, 50, 1, 15) << QStringLiteral("こたえは ごぜん1時5分");
-        QTest::newRow("45 min after now 11:30") << q(5, 11, 30, 0, 45) << QStringLiteral("こたえは ごご0時15分");
+        QTest::newRow("minutes to the hour, 15:40")
+            << q(2, 15, 40) << QStringLiteral("こたえは ごご3時40分");
+        QTest::newRow("2 h 15 min before 0:10")
+            << q(3, 0, 10, -2, 15) << QStringLiteral("こたえは ごご9時55分");
+        QTest::newRow("1 h 15 min after 23:50")
+            << q(4, 23, 50, 1, 15) << QStringLiteral("こたえは ごぜん1時5分");
+        QTest::newRow("45 min after now 11:30")
+            << q(5, 11, 30, 0, 45) << QStringLiteral("こたえは ごご0時15分");
     }
     void answerInTheQuestionsWords() {
         QFETCH(Mondai, question);
@@ -96,9 +101,11 @@ private slots:
         QTest::addColumn<int>("digitsHour");
         QTest::addColumn<Mistake>("kind");
         QTest::newRow("type 0 judges the digits only") << q(0, 15, 20) << 3 << 15 << Mistake::None;
-        QTest::newRow("type 0, digits on the other half") << q(0, 15, 20) << 15 << 3 << Mistake::HalfDay;
+        QTest::newRow("type 0, digits on the other half")
+            << q(0, 15, 20) << 15 << 3 << Mistake::HalfDay;
         QTest::newRow("type 1 judges the hands only") << q(1, 15, 20) << 15 << 3 << Mistake::None;
-        QTest::newRow("type 1, hands on the other half") << q(1, 15, 20) << 3 << 15 << Mistake::HalfDay;
+        QTest::newRow("type 1, hands on the other half")
+            << q(1, 15, 20) << 3 << 15 << Mistake::HalfDay;
         QTest::newRow("type 2, hands first") << q(2, 15, 20) << 16 << 3 << Mistake::HourAhead;
         QTest::newRow("type 2, hands wrong without a name")
             << q(2, 15, 20) << 18 << 3 << Mistake::HalfDay;

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+// clang-format off
 namespace {
 // Written out as a child learns them, not built from parts.
 const char* const kMinuteWords[60] = {
@@ -31,6 +32,7 @@ const char* const kHourWords[24] = {
     "じゅうはちじ", "じゅうくじ",   "にじゅうじ",   "にじゅういちじ", "にじゅうにじ",
     "にじゅうさんじ"};
 } // namespace
+// clang-format on
 
 class TestReading : public QObject {
     Q_OBJECT
@@ -100,7 +102,8 @@ private slots:
                 if (m != 0) want += QLatin1Char(' ') + QString::fromUtf8(kMinuteWords[m]);
                 QCOMPARE(words, want);
                 for (QChar c : words)
-                    QVERIFY2(c == QLatin1Char(' ') || (c.unicode() >= 0x3041 && c.unicode() <= 0x309F),
+                    QVERIFY2(c == QLatin1Char(' ') ||
+                                 (c.unicode() >= 0x3041 && c.unicode() <= 0x309F),
                              qPrintable(words));
             }
     }

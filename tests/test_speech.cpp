@@ -30,7 +30,8 @@ private slots:
             QSKIP("no speech-dispatcher");
         QVERIFY(home_.isValid());
         const QDir home(home_.path());
-        QVERIFY(home.mkpath(QStringLiteral("run")) && home.mkpath(QStringLiteral("config/speech-dispatcher")));
+        QVERIFY(home.mkpath(QStringLiteral("run")) &&
+                home.mkpath(QStringLiteral("config/speech-dispatcher")));
         QFile::setPermissions(home.filePath(QStringLiteral("run")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile conf(home.filePath(QStringLiteral("config/speech-dispatcher/speechd.conf")));
