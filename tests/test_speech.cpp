@@ -23,6 +23,10 @@ private slots:
     void initTestCase() {
 #ifndef KURUN_HAVE_SPEECH
         QSKIP("built without Qt's text-to-speech");
+#elif defined(__SANITIZE_ADDRESS__)
+        // The speech library reads its list of some ten thousand voices with strstr, which the
+        // sanitizer's string checks make take minutes.
+        QSKIP("the speech library's voice list takes minutes under AddressSanitizer");
 #else
         if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd")))
             QSKIP("no speech-dispatcher engine for Qt's text-to-speech");
@@ -57,7 +61,7 @@ private slots:
         win.resize(700, 480);
         win.show();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
-        QTRY_VERIFY_WITH_TIMEOUT(speech->settled(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(speech->settled(), 60000);
         if (!speech->available()) QSKIP("no Japanese voice (espeak-ng) for speech-dispatcher");
         QTest::mouseClick(win.client(), Qt::LeftButton, {}, QPoint(500, 250));
         QTRY_VERIFY_WITH_TIMEOUT(speech->started() >= 1, 30000);

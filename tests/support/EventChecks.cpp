@@ -202,6 +202,15 @@ std::optional<Failure> Runner::check(bool withCanvas) {
     if (!k.bdown && shape != Qt::ArrowCursor && !(shape == Qt::PointingHandCursor && speakable))
         return fail("cursor", QStringLiteral("the hand cursor stays after the drag"));
 
+    // The right answer: shown after a wrong answer or a time-out until the test moves on, its
+    // hands only where the hands were to be set.
+    const bool judgedWrong = k.test && k.answer && k.qno >= 0 && k.qno <= 9 && k.ques[k.qno] == 1;
+    if (k.ktxt.isEmpty() == judgedWrong)
+        return fail("right answer", QStringLiteral("the right time shows exactly after a mistake"));
+    if ((k.kji >= 0) != (judgedWrong && handsJudged(k.toi[k.qno].type)))
+        return fail("right answer",
+                    QStringLiteral("the faint hands show exactly after a mistake on the hands"));
+
     // Scroll bars.
     for (ActionScrollBar* b : {k.sji, k.sfun})
         if (b->isSliderDown() || b->sliderPosition() != b->value())
