@@ -72,6 +72,7 @@ Services World::services() {
     s.speech = speech;
     s.preferences = preferences;
     s.settingsDir = dir.path();
+    s.classSettingsDir = classSettingsDir();
     s.timersAvailable = timersAvailable;
     return s;
 }
@@ -107,6 +108,10 @@ void World::freshPaintInto(Canvas& scratch) {
 void World::tick() {
     TMessage msg;
     win->WMTimer(msg);
+}
+
+QString World::classSettingsDir() const {
+    return QDir(dir.path()).filePath(QStringLiteral("class"));
 }
 
 QString World::settingsPath() const {
