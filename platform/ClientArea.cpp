@@ -11,6 +11,7 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kLayout) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     canvas_.setOnRelease([this] {
+        if (onReleased) onReleased();
         update();
         if (renewPending_) {
             renewPending_ = false;

@@ -25,6 +25,8 @@ public:
     // Runs when the layout's scale or place has changed (before a repaint at a new scale).
     std::function<void()> onPlace;
     std::function<void(TMessage&)> onLButtonDown, onLButtonUp, onMouseMove, onRButtonDown;
+    // Runs whenever the last drawing surface on the canvas has been released.
+    std::function<void()> onReleased;
 
     // A fixed scale, with the layout in the top-left corner (1: the original size), or none:
     // the layout at the largest scale that fits, in the middle.
