@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <sys/resource.h>
 #include <valgrind/callgrind.h>
 #include <vector>
@@ -119,6 +121,53 @@ int profile(const QByteArray& what, int n) {
     return 0;
 }
 
+// Live clock: one tick within a minute, and one that turns the minute.
+std::pair<double, double> liveTicks(World& w, int reps) {
+    w.win->cmove->click();
+    const double tick = measure(
+        [&] {
+            w.clock->advance(1);
+            if (w.clock->t.second == 0) w.clock->advance(1);
+            w.tick();
+        },
+        reps);
+    const double minuteTick = measure(
+        [&] {
+            w.clock->advance(60);
+            w.tick();
+        },
+        reps);
+    w.win->cmove->click();
+    return {tick, minuteTick};
+}
+
+// Full Paint, a live tick and a minute-turn tick with the layout at scale 1, 2 and 3, and
+// filling a 3840 x 2160 window; each tick also as a share of the full Paint at its scale.
+void scaleTable() {
+    struct Case {
+        const char* name;
+        std::optional<double> scale;
+        QSize window;
+    };
+    std::printf("\n%-22s %12s %12s %8s %12s %8s\n", "layout scale", "full Paint", "tick", "÷ Paint",
+                "minute tick", "÷ Paint");
+    for (const Case& c : {Case{"1", 1.0, {700, 480}}, Case{"2", 2.0, {1400, 900}},
+                          Case{"3", 3.0, {2000, 1300}}, Case{"3840 x 2160", {}, {3840, 2160}}}) {
+        World w(10, 8, 30, [&c](World& x) { x.scale = c.scale; });
+        w.win->resize(c.window);
+        w.win->show();
+        (void)QTest::qWaitForWindowExposed(w.win.get());
+        QApplication::processEvents();
+        KurunWindow& win = *w.win;
+        const double paint = measure([&] { win.repaintAll(); }, 20);
+        const auto [tick, minuteTick] = liveTicks(w, 100);
+        char name[64];
+        std::snprintf(name, sizeof name, "%s (s = %.2f)", c.name, win.client()->scale());
+        std::printf("%-22s %9.1f us %9.1f us %8.3f %9.1f us %8.3f\n", name, paint, tick,
+                    tick / paint, minuteTick, minuteTick / paint);
+    }
+}
+
 void row(const char* what, double us, double paint) {
     std::printf("%-46s %10.1f us %9.4f\n", what, us, us / paint);
 }
@@ -193,9 +242,12 @@ int main(int argc, char** argv) {
     win.cmove->click();
     const QSize client = win.client()->size();
 
-    // A window of 3840 x 2160: the canvas's memory, a resize to it, and a live tick there.
+    // A window of 3840 x 2160 whose layout follows it, as the program's does: the canvas's
+    // memory, a resize to it, and a live tick there.
+    World big(10, 8, 30, [](World& x) { x.scale = std::nullopt; });
+    big.show();
     const auto resizeTo = [&](QSize s) {
-        win.resize(s);
+        big.win->resize(s);
         QApplication::processEvents();
     };
     const double resizeBig = measure(
@@ -204,18 +256,19 @@ int main(int argc, char** argv) {
             resizeTo(QSize(3840, 2160));
         },
         3, 7);
-    const QSize bigClient = win.client()->size();
-    const qsizetype bigCanvas = win.canvas().image().sizeInBytes();
-    win.cmove->click();
+    const QSize bigClient = big.win->client()->size();
+    const qsizetype bigCanvas = big.win->canvas().image().sizeInBytes();
+    big.win->cmove->click();
     QApplication::processEvents();
     const double bigTick = measure(
         [&] {
-            secondTick();
+            big.clock->advance(1);
+            if (big.clock->t.second == 0) big.clock->advance(1);
+            big.tick();
             QApplication::processEvents();
         },
         100);
-    win.cmove->click();
-    resizeTo(QSize(700, 480));
+    big.win->cmove->click();
 
     // One inverted 170-pixel line as the hands are drawn, and drawn plainly by Qt.
     double bandedLine = 0, plainLine = 0;
@@ -292,5 +345,6 @@ int main(int argc, char** argv) {
     std::printf("%-46s %10.1f ms\n", "launch to first frame", startMs);
     std::printf("%-46s %10ld KiB\n", "peak memory, program at first frame", childPeak);
     std::printf("%-46s %10ld KiB\n", "peak memory, this benchmark", peakKiB());
+    scaleTable();
     return 0;
 }

@@ -4,27 +4,26 @@
 #include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
-namespace {
-TMessage messageAt(const QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    TMessage m;
-    m.x = static_cast<int16_t>(std::clamp(p.x(), -32768, 32767));
-    m.y = static_cast<int16_t>(std::clamp(p.y(), -32768, 32767));
-    return m;
-}
-} // namespace
-
-ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kMinimum) {
+ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kLayout) {
     setMinimumSize(kMinimum);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     // Only what the surfaces drew on goes to the screen: a tick repaints the second hand's
     // box, not the controls or the rest of the face.
     canvas_.setOnRelease([this](const QRegion& touched) {
-        if (!touched.isEmpty()) update(touched);
+        if (onReleased) onReleased();
+        // Device pixels of the canvas to this widget's pixels.
+        const QPointF at = origin();
+        const double dpr = canvas_.dpr();
+        QRegion shown;
+        for (const QRect& r : touched)
+            shown += QRectF(at + QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+        if (!shown.isEmpty()) update(shown);
         if (renewPending_) {
             renewPending_ = false;
             renewCanvas();
@@ -32,37 +31,103 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kMinimum) {
     });
 }
 
+void ClientArea::setFixedScale(std::optional<double> s) {
+    fixed_ = s;
+    setMinimumSize(s ? QSize(static_cast<int>(std::ceil(kLayout.width() * *s)),
+                             static_cast<int>(std::ceil(kLayout.height() * *s)))
+                     : kMinimum);
+    if (!canvasFits()) renewCanvas();
+}
+
+double ClientArea::wantedScale() const {
+    return fixed_ ? *fixed_ : fittingScale(QSizeF(size()));
+}
+
+bool ClientArea::canvasFits() const {
+    return canvas_.scale() == wantedScale() && canvas_.dpr() == devicePixelRatioF();
+}
+
+QPointF ClientArea::origin() const {
+    if (fixed_) return {0, 0};
+    // Centred, on whole device pixels so that the canvas is copied pixel for pixel.
+    const double dpr = canvas_.dpr();
+    const QSize device = canvas_.image().size();
+    return {std::floor((width() * dpr - device.width()) / 2) / dpr,
+            std::floor((height() * dpr - device.height()) / 2) / dpr};
+}
+
+QPointF ClientArea::toLayout(QPointF widgetPos) const {
+    return (widgetPos - origin()) / canvas_.scale();
+}
+
+QPoint ClientArea::layoutPixel(QPointF widgetPos) const {
+    const QPointF l = toLayout(widgetPos);
+    auto clamp16 = [](double v) {
+        return static_cast<int>(std::clamp(std::floor(v), -32768.0, 32767.0));
+    };
+    return {clamp16(l.x()), clamp16(l.y())};
+}
+
+QPoint ClientArea::toWidget(QPoint layoutPixel) const {
+    const QPointF w = origin() + (QPointF(layoutPixel) + QPointF(0.5, 0.5)) * canvas_.scale();
+    // The whole widget point nearest the pixel's centre that still lies in the pixel, where
+    // one does (below scale 1 some layout pixels have none).
+    const QPoint near(static_cast<int>(std::floor(w.x())), static_cast<int>(std::floor(w.y())));
+    for (QPoint step : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1), QPoint(-1, 0),
+                        QPoint(0, -1), QPoint(-1, -1)})
+        if (this->layoutPixel(near + step) == layoutPixel) return near + step;
+    return near;
+}
+
+TMessage ClientArea::messageAt(const QMouseEvent* e) const {
+    const QPoint p = layoutPixel(e->position());
+    TMessage m;
+    m.x = static_cast<int16_t>(p.x());
+    m.y = static_cast<int16_t>(p.y());
+    return m;
+}
+
 void ClientArea::renewCanvas() {
-    const QSize want = size().expandedTo(kMinimum);
-    if (!canvas_.reset(want)) {
+    if (!canvas_.reset(kLayout, wantedScale(), devicePixelRatioF())) {
         renewPending_ = true;
         return;
     }
+    if (onPlace) onPlace();
     if (onRepaint) onRepaint();
     update();
 }
 
 void ClientArea::paintEvent(QPaintEvent* e) {
+    // Moved to a screen of another pixel ratio: made anew once the event is over.
+    if (canvas_.dpr() != devicePixelRatioF() && !renewPending_)
+        QTimer::singleShot(0, this, [this] {
+            if (!canvasFits()) renewCanvas();
+        });
+    const QImage& canvas = canvas_.image();
+    const QRectF shown(origin(), QSizeF(canvas.size()) / canvas_.dpr());
+    // The window's ground round the layout is painted here; no canvas keeps it.
+    const QRegion ground = e->region() - shown.toAlignedRect();
     // The canvas is opaque RGB32 (0xffRRGGBB), which is also what an opaque pixel of a 32-bit
     // ARGB backing store holds: where the window's backing store is such an image at the
     // canvas's resolution, the rows are copied straight in. A painter with the region as its
     // clip costs ten times as much for a second hand's box, and hands a tall one to Qt's
     // thread pool.
-    const QImage& canvas = canvas_.image();
     QBackingStore* store = backingStore();
     auto* target = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
     const bool sameBytes = target && canvas.format() == QImage::Format_RGB32 &&
                            (target->format() == QImage::Format_RGB32 ||
                             target->format() == QImage::Format_ARGB32 ||
                             target->format() == QImage::Format_ARGB32_Premultiplied);
-    if (sameBytes && target->devicePixelRatio() == 1.0 && canvas.devicePixelRatio() == 1.0) {
-        const QPoint at = mapTo(window(), QPoint(0, 0));
+    if (ground.isEmpty() && sameBytes && target->devicePixelRatio() == 1.0 &&
+        canvas_.dpr() == 1.0) {
+        const QPoint origin = shown.topLeft().toPoint();
+        const QPoint at = mapTo(window(), origin);
         const QRect inTarget = target->rect().translated(-at);
         const qsizetype bytes = canvas.depth() / 8;
         uchar* to = target->bits();
         const uchar* from = canvas.constBits();
         for (const QRect& region : e->region()) {
-            const QRect r = region & canvas.rect() & inTarget;
+            const QRect r = region.translated(-origin) & canvas.rect() & inTarget;
             if (r.isEmpty()) continue;
             for (int y = r.top(); y <= r.bottom(); ++y)
                 std::memcpy(to + (y + at.y()) * target->bytesPerLine() + (r.left() + at.x()) * bytes,
@@ -72,17 +137,23 @@ void ClientArea::paintEvent(QPaintEvent* e) {
         return;
     }
     QPainter p(this);
-    // In bands, so that Qt's raster engine copies them on this thread.
-    for (const QRect& r : e->region())
-        for (int y = r.top(); y <= r.bottom(); y += kLineBand) {
-            const QRect band(r.left(), y, r.width(), std::min(kLineBand, r.bottom() + 1 - y));
-            p.drawImage(band.topLeft(), canvas, band);
-        }
+    for (const QRect& r : ground) p.fillRect(r, QColor(0, 127, 0));
+    // In bands of the canvas's rows, so that Qt's raster engine copies them on this thread.
+    const QRect device = QRect(QPoint(0, 0), canvas.size());
+    for (int y = 0; y < device.height(); y += kLineBand) {
+        const QRect band(0, y, device.width(), std::min(kLineBand, device.height() - y));
+        const QRectF at(shown.topLeft() + QPointF(band.topLeft()) / canvas_.dpr(),
+                        QSizeF(band.size()) / canvas_.dpr());
+        if (e->region().intersects(at.toAlignedRect())) p.drawImage(at, canvas, band);
+    }
 }
 
 void ClientArea::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (canvas_.size() != size().expandedTo(kMinimum)) renewCanvas();
+    if (!canvasFits())
+        renewCanvas();
+    else if (onPlace)
+        onPlace(); // the same scale, in the middle of another size
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* e) {

@@ -1,6 +1,7 @@
 // The real services: the computer's clock, Qt message boxes and dialogs, resource pictures.
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
+#include "platform/Scale.h"
 #include "platform/Services.h"
 #include "platform/TemplateDialog.h"
 
@@ -38,12 +39,14 @@ int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& cap
         QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
+        applyScale(&box, dialogScale(owner, box.sizeHint()));
         box.exec();
         return box.clickedButton() == yes ? IDYES : IDNO;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    applyScale(&box, dialogScale(owner, box.sizeHint()));
     box.exec();
     return IDOK;
 }
@@ -64,6 +67,13 @@ std::optional<QImage> PictureLoader::picture(const QString& name) {
     return *decoded.insert(name, img.convertToFormat(QImage::Format_RGB32));
 }
 
+std::optional<QImage> PictureLoader::pictureAt(const QString& name, int resolution) {
+    if (resolution == 1) return picture(name);
+    QImage img(QStringLiteral(":/res/pictures/%1@%2x.png").arg(name).arg(resolution));
+    if (img.isNull()) return std::nullopt;
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
 std::optional<QCursor> PictureLoader::cursor(const QString& name) {
     QPixmap pm(QStringLiteral(":/res/cursors/%1.png").arg(name));
     if (pm.isNull()) return std::nullopt;
@@ -80,4 +90,6 @@ void Services::fillDefaults() {
     if (!pictures) pictures = std::make_shared<PictureLoader>();
     if (!help) help = std::make_shared<HelpViewerService>();
     if (!sound) sound = std::make_shared<Sound>();
+    if (!speech) speech = makeSystemSpeech();
+    if (!preferences) preferences = std::make_shared<Preferences>();
 }

@@ -60,6 +60,9 @@ class PictureLoader {
 public:
     virtual ~PictureLoader() = default;
     virtual std::optional<QImage> picture(const QString& name);
+    // The picture drawn at `resolution` times its size, for screens of more pixels; nothing
+    // when there is none at that resolution.
+    virtual std::optional<QImage> pictureAt(const QString& name, int resolution);
     virtual std::optional<QCursor> cursor(const QString& name);
 };
 
@@ -77,6 +80,28 @@ public:
     virtual void beep();
 };
 
+// Speaking a text aloud in a Japanese voice. The base speaks nothing and has no voice.
+class Speech {
+public:
+    virtual ~Speech() = default;
+    // Whether a Japanese voice is there to speak; it may come some time after the start.
+    virtual bool available() const { return false; }
+    // Returns at once; a new text cuts off one still being spoken.
+    virtual void say(const QString& text);
+};
+
+// The speech of the platform, where the program was built with it.
+std::shared_ptr<Speech> makeSystemSpeech();
+
+// The program's own choices kept between runs (apart from the teacher's settings file).
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+    // Whether the question panel shows the time in words when no test runs.
+    virtual bool readingShown() const;
+    virtual void setReadingShown(bool on);
+};
+
 // Everything the main window uses of the outside world. Unset members get the real ones.
 struct Services {
     std::shared_ptr<Clock> clock;
@@ -86,10 +111,18 @@ struct Services {
     std::shared_ptr<PictureLoader> pictures;
     std::shared_ptr<HelpService> help;
     std::shared_ptr<Sound> sound;
+    std::shared_ptr<Speech> speech;
+    std::shared_ptr<Preferences> preferences;
     // Folder of the settings file; empty means the current directory.
     QString settingsDir;
+    // Folder of the class's settings file, read (never written) when the own folder has no
+    // settings file; empty means there is none.
+    QString classSettingsDir = QStringLiteral("/etc/kurun");
     // When false, starting a window timer fails (returns 0), as a platform short of timers does.
     bool timersAvailable = true;
+    // The layout's scale, with the layout in the window's top-left corner; none: the largest
+    // scale that fits the window, in its middle.
+    std::optional<double> fixedScale;
 
     void fillDefaults();
 };

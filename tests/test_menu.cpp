@@ -1,4 +1,5 @@
 // The menu bar, quitting, the help requests and the About box.
+#include "app/AboutDLG.h"
 #include "app/Kurun.h"
 #include "tests/support/World.h"
 
@@ -65,12 +66,14 @@ private slots:
         QVERIFY(teacher);
         QCOMPARE(teacher->title(), QStringLiteral("先生用(&T)"));
         const QList<Item> teacherItems = itemsOf(teacher);
-        QCOMPARE(teacherItems.size(), 3);
+        QCOMPARE(teacherItems.size(), 4);
         QCOMPARE(teacherItems[0].text, QStringLiteral("問題設定(&S)"));
         QCOMPARE(teacherItems[0].command, 1001);
-        QVERIFY(teacherItems[1].text.isEmpty());
-        QCOMPARE(teacherItems[2].text, QStringLiteral("終了(&X)"));
-        QCOMPARE(teacherItems[2].command, 1000);
+        QCOMPARE(teacherItems[1].text, QStringLiteral("時刻の読み方を表示(&Y)"));
+        QCOMPARE(teacherItems[1].command, 1002);
+        QVERIFY(teacherItems[2].text.isEmpty());
+        QCOMPARE(teacherItems[3].text, QStringLiteral("終了(&X)"));
+        QCOMPARE(teacherItems[3].command, 1000);
 
         QMenuBar* right = helpBar(*w.win);
         QVERIFY(right);
@@ -248,6 +251,7 @@ private slots:
             for (QLabel* l : d.findChildren<QLabel*>())
                 shown << l->text();
             QVERIFY(shown.contains(QStringLiteral("Ver. " KURUN_VERSION)));
+            QVERIFY(shown.contains(QStringLiteral("ポポラン  (%1版)").arg(platformName())));
             for (QWidget* child : d.findChildren<QWidget*>())
                 if (child != d.control(IDOK) && (child->focusPolicy() & Qt::TabFocus))
                     onlyOkTabs = false;
@@ -263,8 +267,17 @@ private slots:
         QCOMPARE(w.dialogs->opened, (QStringList{"ABOUTDLG", "ABOUTDLG"}));
         QCOMPARE(caption, QStringLiteral("ポポランについて"));
         QCOMPARE(texts.size(), 6);
-        QCOMPARE(texts[0], QStringLiteral("ポポラン  (WINDOWS版)"));
+        QCOMPARE(texts[0], QStringLiteral("ポポラン  (%PLATFORM%版)"));
         QVERIFY(onlyOkTabs);
+    }
+
+    // The title names the platform the program runs on, never one it does not.
+    void aboutNamesThePlatform() {
+#ifdef Q_OS_LINUX
+        QCOMPARE(platformName(), QStringLiteral("Linux"));
+#endif
+        QVERIFY(!platformName().isEmpty());
+        QVERIFY(platformName() != QLatin1String("WINDOWS"));
     }
 };
 

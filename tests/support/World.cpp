@@ -69,8 +69,12 @@ Services World::services() {
     s.pictures = pictures;
     s.sound = sound;
     s.help = help;
+    s.speech = speech;
+    s.preferences = preferences;
     s.settingsDir = dir.path();
+    s.classSettingsDir = classSettingsDir();
     s.timersAvailable = timersAvailable;
+    s.fixedScale = scale;
     return s;
 }
 
@@ -85,7 +89,8 @@ QImage World::canvas() {
 }
 
 QImage World::freshPaint() {
-    Canvas scratch(win->canvas().size());
+    const Canvas& c = win->canvas();
+    Canvas scratch(c.size(), c.scale(), c.dpr());
     freshPaintInto(scratch);
     return scratch.image().copy();
 }
@@ -105,6 +110,10 @@ void World::freshPaintInto(Canvas& scratch) {
 void World::tick() {
     TMessage msg;
     win->WMTimer(msg);
+}
+
+QString World::classSettingsDir() const {
+    return QDir(dir.path()).filePath(QStringLiteral("class"));
 }
 
 QString World::settingsPath() const {
