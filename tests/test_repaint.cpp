@@ -57,15 +57,19 @@ private slots:
     // A live tick sends the second hand's old and new places to the screen, nothing else.
     void tickRepaintsOnlyTheSecondHand_data() {
         QTest::addColumn<int>("second");
-        QTest::newRow("0 to 1") << 0;
-        QTest::newRow("7 to 8") << 7;
-        QTest::newRow("15 to 16") << 15;
-        QTest::newRow("44 to 45") << 44;
-        QTest::newRow("58 to 59") << 58;
+        QTest::addColumn<double>("scale");
+        for (double scale : {1.0, 2.0}) {
+            QTest::addRow("0 to 1, scale %g", scale) << 0 << scale;
+            QTest::addRow("7 to 8, scale %g", scale) << 7 << scale;
+            QTest::addRow("15 to 16, scale %g", scale) << 15 << scale;
+            QTest::addRow("44 to 45, scale %g", scale) << 44 << scale;
+            QTest::addRow("58 to 59, scale %g", scale) << 58 << scale;
+        }
     }
     void tickRepaintsOnlyTheSecondHand() {
         QFETCH(int, second);
-        World w(10, 8, second);
+        QFETCH(double, scale);
+        World w(10, 8, second, [scale](World& x) { x.scale = scale; });
         w.show();
         QTest::mouseClick(w.win->cmove, Qt::LeftButton);
         settle();
@@ -75,7 +79,12 @@ private slots:
         settle();
         QCOMPARE(log.controls, QStringList());
         QVERIFY(!log.client.isEmpty());
-        const QRegion hand = QRegion(secondHandBox(second)) + secondHandBox((second + 1) % 60);
+        // The hand's boxes in the client area's pixels (the layout stands in its top left).
+        const auto shown = [scale](QRect r) {
+            return QRect(r.topLeft() * scale, r.size() * scale).adjusted(-2, -2, 2, 2);
+        };
+        const QRegion hand =
+            QRegion(shown(secondHandBox(second))) + shown(secondHandBox((second + 1) % 60));
         QVERIFY2((log.client - hand).isEmpty(), "the repaint reaches past the second hand");
         QCOMPARE(w.canvas(), w.freshPaint());
     }
