@@ -188,11 +188,16 @@ void Hdc::lineTo(int x, int y) {
     QPainter& painter = p();
     applyPen(painter);
     if (!pen_.null && canvas_.exact()) {
-        canvas_.touch(rop_ == Rop2::Not ? invertLine(painter, pos_, QPoint(x, y))
-                                        : drawnLine(painter, pos_, QPoint(x, y)));
+        if (rop_ == Rop2::Not)
+            canvas_.touch(invertLine(painter, pos_, QPoint(x, y)));
+        else
+            canvas_.touch(drawnLine(painter, pos_, QPoint(x, y)));
     } else if (!pen_.null) {
         const QPointF a = QPointF(pos_) + kPixelCentre, b = QPointF(x, y) + kPixelCentre;
-        canvas_.touch(rop_ == Rop2::Not ? invertLine(painter, a, b) : drawnLine(painter, a, b));
+        if (rop_ == Rop2::Not)
+            canvas_.touch(invertLine(painter, a, b));
+        else
+            canvas_.touch(drawnLine(painter, a, b));
     }
     pos_ = QPoint(x, y);
 }

@@ -59,6 +59,7 @@ public:
     void setOnRelease(std::function<void(const QRegion&)> f) { onRelease_ = std::move(f); }
     // Marks pixels of the image (in its own pixels) as drawn on.
     void touch(const QRect& r) { touched_ += r; }
+    void touch(const QRegion& r) { touched_ += r; }
     // Makes a new blank image; refused (returns false) while a surface is open.
     bool reset(QSize size, double scale = 1.0, double dpr = 1.0);
 

@@ -57,7 +57,8 @@ struct Run {
 };
 
 struct LinePixels {
-    QRect bounds; // device pixels of the runs
+    QRect bounds;  // device pixels of the runs
+    QRegion shape; // the same, as the boxes of the runs of each band of rows
     std::vector<Run> runs;
 };
 
@@ -90,6 +91,7 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
         drawLineInBands(q, a, b);
     }
     LinePixels found;
+    std::vector<QRect> bands((mask.height() + kLineBand - 1) / kLineBand);
     const int width = mask.width();
     for (int y = 0; y < mask.height(); ++y) {
         const uchar* row = mask.constScanLine(y);
@@ -109,16 +111,20 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
             int end = x;
             while (end < width && row[end] != 0) ++end;
             found.runs.push_back({y + box.top(), x + box.left(), end - x});
-            found.bounds |= QRect(x + box.left(), y + box.top(), end - x, 1);
+            bands[y / kLineBand] |= QRect(x + box.left(), y + box.top(), end - x, 1);
             x = end;
         }
+    }
+    for (const QRect& band : bands) {
+        found.bounds |= band;
+        if (!band.isEmpty()) found.shape += band;
     }
     return found;
 }
 
 } // namespace
 
-template <class Point> QRect invertLine(QPainter& p, Point a, Point b) {
+template <class Point> QRegion invertLine(QPainter& p, Point a, Point b) {
     auto* image = dynamic_cast<QImage*>(p.device());
     const QPen pen = p.pen();
     if (!image || image->format() != QImage::Format_RGB32 || p.hasClipping() ||
@@ -126,7 +132,7 @@ template <class Point> QRect invertLine(QPainter& p, Point a, Point b) {
         pen.isCosmetic() || pen.widthF() <= 1 ||
         p.testRenderHint(QPainter::Antialiasing)) {
         drawLineInBands(p, a, b);
-        return lineDeviceBounds(p, a, b);
+        return QRegion(lineDeviceBounds(p, a, b));
     }
     const QTransform t = p.deviceTransform();
     const LineKey key{qreal(a.x()), qreal(a.y()), qreal(b.x()), qreal(b.y()), pen.widthF(),
@@ -155,12 +161,12 @@ template <class Point> QRect invertLine(QPainter& p, Point a, Point b) {
         QRgb* px = bits + r.y * stride;
         for (int x = from; x < to; ++x) px[x] = ~px[x] | 0xFF000000u;
     }
-    return line.bounds & inside;
+    return within ? line.shape : line.shape & inside;
 }
 
 template QRect lineDeviceBounds(const QPainter&, QPoint, QPoint);
 template QRect lineDeviceBounds(const QPainter&, QPointF, QPointF);
 template void drawLineInBands(QPainter&, QPoint, QPoint);
 template void drawLineInBands(QPainter&, QPointF, QPointF);
-template QRect invertLine(QPainter&, QPoint, QPoint);
-template QRect invertLine(QPainter&, QPointF, QPointF);
+template QRegion invertLine(QPainter&, QPoint, QPoint);
+template QRegion invertLine(QPainter&, QPointF, QPointF);

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 
 // Rows (or, for a cosmetic line lying flatter than 45°, columns) of the device per band. Qt
 // 6.4's raster engine hands a fill of about a hundred spans or more to its thread pool, which
@@ -26,5 +27,6 @@ template <class Point> void drawLineInBands(QPainter& p, Point a, Point b);
 // with a wide pen in RasterOp_NotDestination on an RGB32 image without a clip (otherwise it
 // draws the line in bands; a cosmetic pen's line near the image's edge is cut differently). The pixels of each line are found once, by drawing it in bands, and kept: the second
 // hand is inverted twice a second at one of sixty angles. Returns the device pixels it can
-// have touched.
-template <class Point> QRect invertLine(QPainter& p, Point a, Point b);
+// have touched: for a kept line, the boxes of its pixels in each band of rows, so that a long
+// slanting hand at a large scale sends a strip to the screen, not a square.
+template <class Point> QRegion invertLine(QPainter& p, Point a, Point b);

@@ -131,6 +131,7 @@ private slots:
         for (const QPoint& tip : {QPoint(350, 20), QPoint(190, 5), QPoint(20, 300)}) {
             QImage img = before.copy();
             QRect bounds;
+            QRegion region;
             {
                 QPainter p(&img);
                 p.scale(c.scale, c.scale);
@@ -138,15 +139,17 @@ private slots:
                               Qt::RoundCap, Qt::RoundJoin));
                 if (c.invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
                 bounds = lineDeviceBounds(p, QPoint(190, 190), tip);
-                const QRect kept = c.invert ? invertLine(p, QPoint(190, 190), tip)
-                                            : (drawLineInBands(p, QPoint(190, 190), tip), bounds);
-                QVERIFY(bounds.contains(kept));
-                bounds = kept;
+                const QRegion kept =
+                    c.invert ? invertLine(p, QPoint(190, 190), tip)
+                             : (drawLineInBands(p, QPoint(190, 190), tip), QRegion(bounds));
+                QVERIFY((kept - bounds).isEmpty());
+                region = kept;
             }
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
                     if (img.pixel(x, y) != before.pixel(x, y))
-                        QVERIFY2(bounds.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                        QVERIFY2(region.contains(QPoint(x, y)),
+                                 qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
         }
     }
 
