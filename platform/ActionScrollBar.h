@@ -13,6 +13,9 @@ public:
     int position() const { return value(); }
     void setPosition(int pos) { setValue(pos); }
     int notifications() const { return notifications_; }
+    // As `clicks` clicks on the up arrow (towards the top; negative: the down arrow), each a
+    // completed action of its own.
+    void clickArrow(int clicks);
 
 signals:
     void scrolled();
@@ -24,6 +27,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void finish();
