@@ -39,7 +39,7 @@ void FocusStop::ring(QPoint at) {
 void FocusStop::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const double scale = layoutRect_.width() > 0 ? double(width()) / layoutRect_.width() : 1.0;
-    const int band = std::max(2, static_cast<int>(std::lround(2 * scale)));
+    const int band = std::max(3, static_cast<int>(std::lround(3 * scale)));
     if (hasFocus()) drawFocusFrame(p, rect(), band);
     if (ringing()) {
         const QPointF c = QPointF(ringAt_ - layoutRect_.topLeft()) * scale;
