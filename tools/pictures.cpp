@@ -121,11 +121,13 @@ QImage reduceToPalette(Layer& layer) {
     return out;
 }
 
-// Reduces a layer by plain averaging, alpha included (for the icons, which are not limited to
-// the palette).
+// Reduces a layer by averaging, alpha included (for the icons, which are not limited to the
+// palette). The colour is weighted by alpha and the result kept in straight alpha, all in
+// integers here: Qt's own premultiply and unpremultiply round differently with the
+// processor's vector instructions.
 QImage reduceByAverage(Layer& layer) {
-    const QImage hi = layer.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage out(layer.width(), layer.height(), QImage::Format_ARGB32_Premultiplied);
+    const QImage& hi = layer.image();
+    QImage out(layer.width(), layer.height(), QImage::Format_ARGB32);
     const int n = kScale * kScale;
     for (int y = 0; y < out.height(); ++y) {
         for (int x = 0; x < out.width(); ++x) {
@@ -134,17 +136,22 @@ QImage reduceByAverage(Layer& layer) {
                 const auto* line = reinterpret_cast<const QRgb*>(hi.constScanLine(y * kScale + j));
                 for (int i = 0; i < kScale; ++i) {
                     const QRgb c = line[x * kScale + i];
-                    a += qAlpha(c);
-                    r += qRed(c);
-                    g += qGreen(c);
-                    b += qBlue(c);
+                    const int ca = qAlpha(c);
+                    a += ca;
+                    r += qRed(c) * ca;
+                    g += qGreen(c) * ca;
+                    b += qBlue(c) * ca;
                 }
             }
+            if (a == 0) {
+                out.setPixel(x, y, qRgba(0, 0, 0, 0));
+                continue;
+            }
             out.setPixel(x, y,
-                         qRgba((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n, (a + n / 2) / n));
+                         qRgba((r + a / 2) / a, (g + a / 2) / a, (b + a / 2) / a, (a + n / 2) / n));
         }
     }
-    return out.convertToFormat(QImage::Format_ARGB32);
+    return out;
 }
 
 QImage toIndexed(const QImage& rgb) {
