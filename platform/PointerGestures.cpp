@@ -151,5 +151,6 @@ void PointerGestures::holdTimedOut() {
     m.x = static_cast<int16_t>(origin_.x());
     m.y = static_cast<int16_t>(origin_.y());
     const bool taken = onHold && onHold(m);
+    if (taken) ++holdsTaken_;
     if (taken && fingerHold_ && finger_ == Finger::Still) finger_ = Finger::Spent;
 }

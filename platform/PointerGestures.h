@@ -38,6 +38,8 @@ public:
     bool holdPending() const { return hold_.isActive(); }
     // Ends the wait of a pending hold now, as if the time had run out (for tests).
     void expireHold();
+    // Holds taken since the start.
+    int holdsTaken() const { return holdsTaken_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -59,5 +61,6 @@ private:
     Finger finger_ = Finger::None;
     int fingerId_ = -1;
     QPoint fingerAt_; // the tracked finger's last point, in layout coordinates
+    int holdsTaken_ = 0;
     int wheelRest_ = 0; // eighths of a degree not yet turned into a whole notch
 };
