@@ -440,6 +440,31 @@ private slots:
         QVERIFY(!k.faceStop()->ringing());
     }
 
+    // The live clock locks the hands: the face's keys, the wheel, a finger and a held finger
+    // leave them to the clock.
+    void liveClockLocksEveryNewInput() {
+        World w(10, 8);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
+        KurunWindow& k = *w.win;
+        k.cmove->click();
+        QCOMPARE(k.tfix, 1);
+        const QString hands = handsOf(k);
+        const QImage before = w.canvas();
+        k.faceStop()->setFocus(Qt::TabFocusReason);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Space})
+            QTest::keyClick(k.windowHandle(), key);
+        wheelAt(k, atMinute(40, 100), 240);
+        touchPath(k, {atMinute(20), atMinute(30)});
+        touchDown(k, atMinute(45));
+        k.gestures()->expireHold();
+        touchUp(k, atMinute(45));
+        QCOMPARE(handsOf(k), hands);
+        QCOMPARE(k.go, 1);
+        QVERIFY(!k.faceStop()->ringing());
+        QCOMPARE(differingPixels(w.canvas(), before), 0);
+    }
+
     void holdRefusedBehindAModalBox() {
         World w(10, 8);
         w.show();
