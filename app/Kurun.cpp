@@ -2,9 +2,8 @@
 
 #include "app/KurunWindow.h"
 
-Kurun::Kurun(const QString& szName, uint16_t hInstance, uint16_t hPrevInstance,
-             const QString& lpCmdLine, int16_t nCmdShow, Services services)
-    : Application(szName, hInstance, hPrevInstance, lpCmdLine, nCmdShow),
+Kurun::Kurun(const QString& szName, int16_t nCmdShow, Services services)
+    : Application(szName, nCmdShow),
       services_(std::move(services)) {
     HAccTable = loadAccelerators(QStringLiteral("ACCTABLE"));
 }
@@ -17,12 +16,10 @@ void Kurun::translateAccelerator(int command) {
     if (auto* w = qobject_cast<KurunWindow*>(MainWindow.data())) w->performCommand(command);
 }
 
-int16_t WinMain(uint16_t hInstance, uint16_t hPrevInstance, const QString& lpCmdLine,
-                int16_t /*nCmdShow*/, Services services) {
+int16_t WinMain(int16_t /*nCmdShow*/, Services services) {
     int16_t status;
     {
-        Kurun hcKurun(QStringLiteral("Kurun"), hInstance, hPrevInstance, lpCmdLine, 3,
-                      std::move(services));
+        Kurun hcKurun(QStringLiteral("Kurun"), 3, std::move(services));
         hcKurun.Run();
         status = hcKurun.Status;
     }

@@ -7,8 +7,7 @@ class KurunWindow;
 
 class Kurun : public Application {
 public:
-    Kurun(const QString& szName, uint16_t hInstance, uint16_t hPrevInstance,
-          const QString& lpCmdLine, int16_t nCmdShow, Services services = {});
+    Kurun(const QString& szName, int16_t nCmdShow, Services services = {});
     void InitMainWindow() override;
 
 protected:
@@ -21,5 +20,4 @@ private:
 // The entry: builds the application object with the show state for a maximized window, runs
 // it and returns its status. The requested show state is never read. `services` are the
 // computer's own unless a test hands in others.
-int16_t WinMain(uint16_t hInstance, uint16_t hPrevInstance, const QString& lpCmdLine,
-                int16_t nCmdShow, Services services = {});
+int16_t WinMain(int16_t nCmdShow, Services services = {});

@@ -1,5 +1,7 @@
 // The main window: the program's whole state and every operation on it.
 #pragma once
+#include "app/geometry.h"
+#include "app/records.h"
 #include "face/hari.h"
 #include "platform/ActionScrollBar.h"
 #include "platform/ClientArea.h"
@@ -10,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/WindowTimers.h"
 #include "platform/dostime.h"
+#include "quiz/phrases.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -23,29 +26,13 @@
 
 class TemplateDialog;
 
-struct Rect16 {
-    int16_t left, top, right, bottom;
-};
-
 class KurunWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Settings record: the words move one to one to the settings dialog's controls.
-    struct TrunsferBuffer {
-        uint16_t qtype[6];
-        uint16_t sec[6];
-        uint16_t unit[4];
-        uint16_t touroku;
-    };
-    // End-of-test dialog record: states of the radio buttons 401, 402, 403.
-    struct EndBuffer {
-        uint16_t rb[3];
-    };
-    // One question of a test.
-    struct Mondai {
-        int16_t type, qh, qm, dh, dm;
-        bool operator==(const Mondai&) const = default;
-    };
+    // The records, by their old names inside the window too.
+    using TrunsferBuffer = ::TrunsferBuffer;
+    using EndBuffer = ::EndBuffer;
+    using Mondai = ::Mondai;
 
     explicit KurunWindow(const QString& szTitle, Services services = {});
     ~KurunWindow() override;
@@ -166,6 +153,22 @@ public:
     // The per-tick work of a running test (blink, time bar, time-out).
     void testTick(Hdc& hdc);
 
+    // --- Timers and locks: the only writers of tid, tfix, mfix and bfix ---
+    // The live clock ticks every second on timer 1, a test every 250 ms on timer 2; tid holds
+    // the one running (0 for none, also when the platform had no timer to give).
+    void startLiveTimer();
+    void startTestTimer();
+    // Each stops only its own timer; stopTimer stops whichever runs.
+    void stopLiveTimer();
+    void stopTestTimer();
+    void stopTimer();
+    // The locks: the hands (tfix), the digits (mfix), the transfer buttons (bfix).
+    enum Lock : unsigned { HandsLock = 1, DigitsLock = 2, ButtonsLock = 4, AllLocks = 7 };
+    void setLocks(unsigned which);
+    void clearLocks(unsigned which = AllLocks);
+    // Fills the phrase fields.
+    void setPhrases(const Phrases& p);
+
     // --- Platform services of the window ---
     Services& services() { return svc_; }
     ClientArea* client() const { return client_; }
@@ -213,3 +216,6 @@ private:
     std::map<int, Handler> controlTable_;
     std::map<int, Handler> commandTable_;
 };
+
+// The phrase fields of the window.
+Phrases phrasesOf(const KurunWindow& w);

@@ -120,29 +120,13 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     go = go2 = now.hour >= 12 ? 2 : 1;                                       // 15
     cho = std::make_unique<hari>(160, 4, qRgb(0, 0, 255), minuteAngle(fun)); // 16
     tan = std::make_unique<hari>(120, 8, qRgb(255, 0, 0), hourAngle(ji, fun));
-    bfix = mfix = tfix = 0;                                    // 17
+    clearLocks();                                              // 17
     tb = readSettingsFile(settingsFilePath(svc_.settingsDir)); // 18
     tb.touroku = 0;
-    qrect = {400, 235, 630, 300}; // 19
-    arect = {400, 300, 630, 335};
+    qrect = layout::kQuestionText; // 19
+    arect = layout::kAnswerText;
     svc_.random->randomize(static_cast<uint32_t>(svc_.clock->calendarSeconds())); // 20
-    stgozen = QStringLiteral("ごぜん");                                           // 21
-    stgogo = QStringLiteral("ごご");
-    stmae = QStringLiteral("まえ");
-    stnoti = QStringLiteral("ご");
-    stji = QStringLiteral("時");
-    stfun = QStringLiteral("分");
-    stni = QStringLiteral("に，");
-    stto = QStringLiteral("と");
-    stno = QStringLiteral("の");
-    stwo = QStringLiteral("を合わせなさい。");
-    stkara = QStringLiteral("から");
-    stkoku = QStringLiteral("こく");
-    stkan = QStringLiteral("間");
-    stkurun = QStringLiteral("はり");
-    stmoji = QStringLiteral("すうじ");
-    stima = QStringLiteral("今");
-    stsugi = QStringLiteral("すぎ");
+    setPhrases(Phrases{}); // 21
 
     bindDispatch();
     client_->onRepaint = [this] { repaintAll(); };
@@ -157,7 +141,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
 }
 
 KurunWindow::~KurunWindow() {
-    if (tid != 0) timers_->killTimer(tid);
+    stopTimer();
     cho.reset();
     tan.reset();
     if (move == 1) byo.reset();
@@ -271,10 +255,7 @@ void KurunWindow::tickFromTimer(int) {
 
 void KurunWindow::closeEvent(QCloseEvent* e) {
     // Nothing to refuse: a running test or live clock ends with the window.
-    if (tid != 0) {
-        timers_->killTimer(tid);
-        tid = 0;
-    }
+    stopTimer();
     e->accept();
 }
 

@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
     if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
-    return WinMain(0, 0, QString(), 1);
+    return WinMain(1);
 }

@@ -3,10 +3,7 @@
 #include "app/KurunWindow.h"
 
 void KurunWindow::CMQuit(TMessage&) {
-    if (tid != 0) {
-        timers_->killTimer(tid);
-        tid = 0;
-    }
+    stopTimer();
     close();
 }
 void KurunWindow::CMHelp(TMessage&) {

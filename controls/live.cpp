@@ -23,13 +23,13 @@ void KurunWindow::handleCmove(TMessage&) {
             byo->showROP2(hdc);
             byo.reset();
         }
-        tid = static_cast<int16_t>(timers().setTimer(1, 1000));
+        startLiveTimer();
         move = 1;
         tnow = svc_.clock->timeOfDay();
         setHandsTo(hdc, tnow);
-        tfix = 1;
+        setLocks(HandsLock);
         if (rendo != 0) {
-            mfix = 1;
+            setLocks(DigitsLock);
             setDigitsTo(hdc, tnow);
         }
         byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), tnow.second * kSecond);
@@ -37,11 +37,9 @@ void KurunWindow::handleCmove(TMessage&) {
     } else {
         // Nothing to stop unless the live clock runs: the timer may be the test's.
         if (move == 0) return;
-        timers().killTimer(tid);
-        tid = 0;
+        stopLiveTimer();
         move = 0;
-        mfix = 0;
-        tfix = 0;
+        clearLocks(HandsLock | DigitsLock);
         if (byo) {
             Hdc hdc(canvas());
             byo->showROP2(hdc);

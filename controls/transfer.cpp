@@ -1,6 +1,7 @@
 // The transfer buttons and the linked mode.
 #include "app/KurunWindow.h"
 #include "controls/scrollbars.h"
+#include "quiz/flow.h"
 
 void KurunWindow::handleBkurun(TMessage&) {
     if (bfix != 0 || mfix != 0) return;
@@ -58,10 +59,7 @@ void KurunWindow::handleCrendo(TMessage&) {
     switch (crendo->checkState()) {
     case Qt::Checked:
         // setChecked does not emit clicked, so removing the mark never comes back here.
-        if (bfix != 0) {
-            crendo->setChecked(false);
-            rendo = 0;
-        } else if (now.hour == ji && now.minute == fun) {
+        if (linkAllowed(bfix != 0, {ji, fun}, {now.hour, now.minute})) {
             rendo = 1;
         } else {
             crendo->setChecked(false);
@@ -70,7 +68,7 @@ void KurunWindow::handleCrendo(TMessage&) {
         break;
     case Qt::Unchecked:
         rendo = 0;
-        if (move != 0) mfix = 0; // the live clock locked the digits only for the linked mode
+        if (move != 0) clearLocks(DigitsLock); // the live clock locked the digits only for the linked mode
         break;
     default:
         break;

@@ -1,17 +1,11 @@
 // One clock hand turning about the dial centre.
 #pragma once
+#include "face/placement.h"
 #include "platform/Hdc.h"
 
 #include <QPoint>
 #include <QRgb>
 #include <cstdint>
-
-constexpr int kDialX = 190;
-constexpr int kDialY = 190;
-
-// Tip of a hand of length `len` at angle `rad` (clockwise from 12 o'clock), with folding,
-// truncation and snapping to the axes.
-QPoint hariTip(int16_t len, double rad);
 
 class hari {
 public:

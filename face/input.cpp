@@ -2,13 +2,6 @@
 #include "app/KurunWindow.h"
 #include "face/mouse.h"
 
-namespace {
-// The read-out's hour and minute boxes, inclusive.
-bool inBox(const TMessage& m, int left, int right) {
-    return m.x >= left && m.x <= right && m.y >= 20 && m.y <= 59;
-}
-} // namespace
-
 void KurunWindow::buildFaceInput() {
     // Made after the last control, so that Tab reaches it after all of them. It covers the face
     // and its frame, and draws its focus mark just outside the frame.
@@ -68,9 +61,9 @@ void KurunWindow::WMMouseWheel(TMessage& msg, int notches) {
         // Notch by notch, as a drag passes every minute on its way.
         for (int i = 0; i < std::abs(notches); ++i)
             stepMinuteHand(step);
-    } else if (inBox(msg, 470, 509)) {
+    } else if (layout::kHourBox.contains(msg.x, msg.y)) {
         sji->clickArrow(notches);
-    } else if (inBox(msg, 555, 594)) {
+    } else if (layout::kMinuteBox.contains(msg.x, msg.y)) {
         sfun->clickArrow(notches);
     }
 }

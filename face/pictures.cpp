@@ -7,30 +7,27 @@ const QString kError = QStringLiteral("エラー");
 
 // Blanks a read-out box with a fresh surface's black outline and white fill, whatever pen,
 // brush or raster mode the caller has selected.
-void blankBox(Hdc& hdc, int l, int t, int r, int b) {
-    const Pen oldPen = hdc.selectPen(Pen{});
-    const Brush oldBrush = hdc.selectBrush(Brush{});
-    const Rop2 oldRop = hdc.setRop2(Rop2::CopyPen);
-    hdc.rectangle(l, t, r, b);
-    hdc.setRop2(oldRop);
-    hdc.selectBrush(oldBrush);
-    hdc.selectPen(oldPen);
+void blankBox(Hdc& hdc, const Rect16& box) {
+    const Selected<Pen> pen(hdc, Pen{});
+    const Selected<Brush> brush(hdc, Brush{});
+    const Selected<Rop2> rop(hdc, Rop2::CopyPen);
+    hdc.rectangle(box);
 }
 } // namespace
 
 bool KurunWindow::showBAN(Hdc& hdc) {
     struct Place {
         const char* name;
-        int x, y;
+        Point16 at;
     };
-    for (const Place& p :
-         {Place{"BAN", 10, 10}, Place{"MINI", 400, 105}, Place{"MOJI", 570, 105}}) {
+    for (const Place& p : {Place{"BAN", layout::kFacePicture}, Place{"MINI", layout::kHandsCaption},
+                           Place{"MOJI", layout::kDigitsCaption}}) {
         auto pic = svc_.pictures->picture(QString::fromLatin1(p.name));
         if (!pic) {
             messageBox(kLoadFailed, kError, MB_OK);
             return false;
         }
-        hdc.bitBlt(p.x, p.y, *pic);
+        hdc.bitBlt(p.at.x, p.at.y, *pic);
     }
     return true;
 }
@@ -67,15 +64,15 @@ void KurunWindow::showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y) {
 }
 
 void KurunWindow::showJI(Hdc& hdc) {
-    blankBox(hdc, 470, 20, 510, 60);
+    blankBox(hdc, layout::kHourBox);
     int16_t h = now.hour;
     if (go2 != 0) go2 = h < 12 ? 1 : 2;
     if (go2 == 2) h = h - 12;
-    showGO(hdc, go2, 400, 25);
-    showSU(hdc, h, 490, 40);
+    showGO(hdc, go2, layout::kReadoutPlate.x, layout::kReadoutPlate.y);
+    showSU(hdc, h, layout::kHourDigits.x, layout::kHourDigits.y);
 }
 
 void KurunWindow::showFUN(Hdc& hdc) {
-    blankBox(hdc, 555, 20, 595, 60);
-    showSU(hdc, now.minute, 575, 40);
+    blankBox(hdc, layout::kMinuteBox);
+    showSU(hdc, now.minute, layout::kMinuteDigits.x, layout::kMinuteDigits.y);
 }

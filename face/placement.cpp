@@ -1,9 +1,10 @@
-// Moving the hands and repairing the dial numerals they cut.
+// Angles of the hands, their tips and the places of the dial numerals.
 #include "face/placement.h"
 
-#include "app/KurunWindow.h"
+#include "app/geometry.h"
 
 #include <cmath>
+#include <cstdlib>
 
 double minuteAngle(int fun) {
     return fun * 0.10471975512;
@@ -17,8 +18,8 @@ QPoint numeralCentre(int num) {
     if (num == 0) num = 12;
     double a = num == 12 ? 0.0 : num * 0.5235987756;
     if (a > 3.14159265359) a = a - 6.28318530718;
-    const int x = static_cast<int>(std::sin(a) * 150.0 + 190.0);
-    const int y = static_cast<int>(190.0 - std::cos(a) * 150.0);
+    const int x = static_cast<int>(std::sin(a) * layout::kNumeralRadius + layout::kDialX);
+    const int y = static_cast<int>(layout::kDialY - std::cos(a) * layout::kNumeralRadius);
     return {x, y};
 }
 
@@ -33,26 +34,12 @@ int numeralUnderMinuteHand(double a) {
     return n == 0 ? 12 : n;
 }
 
-void KurunWindow::setHARI(Hdc& hdc) {
-    showGO(hdc, go, 10, 10);
-    const double m = minuteAngle(fun);
-    const double h = hourAngle(ji, fun);
-    cho->hide(hdc);
-    tan->hide(hdc);
-    rsuji(hdc);
-    cho->rad = m;
-    tan->rad = h;
-    tan->show(hdc);
-    cho->show(hdc);
-}
-
-void KurunWindow::suji(Hdc& hdc, int16_t num) {
-    if (num == 0) num = 12;
-    const QPoint c = numeralCentre(num);
-    showSU(hdc, num, static_cast<int16_t>(c.x()), static_cast<int16_t>(c.y()));
-}
-
-void KurunWindow::rsuji(Hdc& hdc) {
-    const int n = numeralUnderMinuteHand(cho->rad);
-    if (n != 0) suji(hdc, static_cast<int16_t>(n));
+QPoint hariTip(int16_t len, double rad) {
+    double a = rad;
+    if (a > 3.14159265359) a = a - 6.28318530718;
+    int x = static_cast<int>(len * std::sin(a) + layout::kDialX);
+    int y = static_cast<int>(layout::kDialY - len * std::cos(a));
+    if (std::abs(layout::kDialX - x) < 2) x = layout::kDialX;
+    if (std::abs(layout::kDialY - y) < 2) y = layout::kDialY;
+    return {x, y};
 }

@@ -1,8 +1,5 @@
 #include "platform/Application.h"
 
-#include "platform/Message.h"
-#include "platform/TemplateDialog.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QShortcut>
@@ -25,9 +22,7 @@ void installAccelerators(QWidget* window, const std::vector<Accelerator>& table,
     }
 }
 
-Application::Application(const QString& name, uint16_t inst, uint16_t prev, const QString& cmd,
-                         int16_t show)
-    : Name(name), hInstance(inst), hPrevInstance(prev), lpCmdLine(cmd), nCmdShow(show) {}
+Application::Application(const QString& name, int16_t show) : Name(name), nCmdShow(show) {}
 
 Application::~Application() = default;
 
@@ -57,10 +52,4 @@ int16_t Application::Run() {
     // its deferred deletion had not come round yet.
     delete MainWindow.data();
     return Status;
-}
-
-int Application::ExecDialog(TemplateDialog* dialog, DialogRunner& runner) {
-    if (!dialog) return IDCANCEL;
-    std::unique_ptr<TemplateDialog> owned(dialog);
-    return owned->execute(runner);
 }

@@ -1,16 +1,13 @@
-// The application object: opens the main window, runs the loop, runs modal dialogs.
+// The application object: opens the main window and runs the loop.
 #pragma once
 #include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QWidget;
-class TemplateDialog;
-class DialogRunner;
 
 struct Accelerator {
     QKeySequence key;
@@ -25,21 +22,14 @@ void installAccelerators(QWidget* window, const std::vector<Accelerator>& table,
 
 class Application {
 public:
-    Application(const QString& name, uint16_t hInstance, uint16_t hPrevInstance,
-                const QString& cmdLine, int16_t nCmdShow);
+    Application(const QString& name, int16_t nCmdShow);
     virtual ~Application();
 
     virtual void InitMainWindow() = 0;
     // Creates and shows the main window, runs the loop until it is gone; returns Status.
     int16_t Run();
-    // Runs the dialog modally and deletes it; returns its end code (IDCANCEL if it could not
-    // be made).
-    int ExecDialog(TemplateDialog* dialog, DialogRunner& runner);
 
     QString Name;
-    uint16_t hInstance;
-    uint16_t hPrevInstance;
-    QString lpCmdLine;
     int16_t nCmdShow;
     QPointer<QWidget> MainWindow;
     std::vector<Accelerator> HAccTable;

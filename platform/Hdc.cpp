@@ -59,6 +59,7 @@ int Hdc::liveCount() { return liveSurfaces; }
 Pen Hdc::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
 Brush Hdc::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
 Rop2 Hdc::setRop2(Rop2 mode) { return std::exchange(rop_, mode); }
+QFont Hdc::selectFont(const QFont& font) { return std::exchange(font_, font); }
 QColor Hdc::setTextColor(const QColor& c) { return std::exchange(text_, c); }
 QColor Hdc::setBkColor(const QColor& c) { return std::exchange(bk_, c); }
 

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <type_traits>
 #include <memory>
 
 struct Pen {
@@ -59,6 +60,12 @@ private:
 // layout in pixels holds on any screen.
 QFont defaultFont();
 
+class Hdc;
+
+// Selects a pen, a brush, a font or a raster mode into a surface for one scope and puts the
+// previous one back when the scope ends:  Selected pen(hdc, Pen{QColor(255, 255, 0), 3});
+template <typename T> class Selected;
+
 // One drawing surface. Every call configures the painter from this surface's own state, so
 // surfaces nested on one canvas never disturb each other. Rectangles take left, top, right,
 // bottom with the right and bottom edges excluded, as on the old platform.
@@ -72,6 +79,7 @@ public:
     Pen selectPen(const Pen& pen);       // returns the pen it replaces
     Brush selectBrush(const Brush& brush); // returns the brush it replaces
     Rop2 setRop2(Rop2 mode);             // returns the previous mode
+    QFont selectFont(const QFont& font); // returns the font it replaces
     QColor setTextColor(const QColor& c);
     QColor setBkColor(const QColor& c);
     const Pen& pen() const { return pen_; }
@@ -84,12 +92,21 @@ public:
     void rectangle(int l, int t, int r, int b);
     void roundRect(int l, int t, int r, int b, int ew, int eh);
     void ellipse(int l, int t, int r, int b);
+    // The same for any record with left, top, right and bottom.
+    template <typename R> void rectangle(const R& r) { rectangle(r.left, r.top, r.right, r.bottom); }
+    template <typename R> void roundRect(const R& r, int ew, int eh) {
+        roundRect(r.left, r.top, r.right, r.bottom, ew, eh);
+    }
+    template <typename R> void ellipse(const R& r) { ellipse(r.left, r.top, r.right, r.bottom); }
     void moveTo(int x, int y);
     void lineTo(int x, int y);
     // Text with its top-left corner at (x, y), on an opaque background of the background colour.
     void textOut(int x, int y, const QString& text);
     // Word-wrapped text from the top left of the rectangle, clipped to it; '\n' breaks a line.
     void drawTextWrapped(int l, int t, int r, int b, const QString& text);
+    template <typename R> void drawTextWrapped(const R& r, const QString& text) {
+        drawTextWrapped(r.left, r.top, r.right, r.bottom, text);
+    }
     // Plain source copy of the whole picture to (x, y).
     void bitBlt(int x, int y, const QImage& picture);
 
@@ -111,4 +128,27 @@ private:
     QColor bk_{255, 255, 255};
     QFont font_;
     QPoint pos_;
+};
+
+template <typename T> class Selected {
+public:
+    Selected(Hdc& hdc, const T& value) : hdc_(hdc), old_(swap(value)) {}
+    ~Selected() { swap(old_); }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    T swap(const T& value) {
+        if constexpr (std::is_same_v<T, Pen>)
+            return hdc_.selectPen(value);
+        else if constexpr (std::is_same_v<T, Brush>)
+            return hdc_.selectBrush(value);
+        else if constexpr (std::is_same_v<T, QFont>)
+            return hdc_.selectFont(value);
+        else
+            return hdc_.setRop2(value);
+    }
+
+    Hdc& hdc_;
+    T old_;
 };

@@ -1,34 +1,18 @@
 // The test flow: start, judge, next, time limit, stop, score and retry.
 #include "quiz/flow.h"
 
+#include "app/KurunWindow.h"
 #include "quiz/EndDLG.h"
-
-#include <algorithm>
 
 namespace {
 
 const QString kAnswerCaption = QStringLiteral("答え");
 const QString kNextCaption = QStringLiteral("つぎ");
 const QString kTestCaption = QStringLiteral("ﾃｽﾄ");
-constexpr int kTestTimer = 2;
-constexpr int kTickMs = 250;
-
-// Stops the test tick; a live-clock timer in tid is not the test's to stop.
-void stopTestTimer(KurunWindow& w) {
-    if (w.tid == kTestTimer) {
-        w.timers().killTimer(kTestTimer);
-        w.tid = 0;
-    }
-}
-
-void startTestTimer(KurunWindow& w) {
-    w.tid = static_cast<int16_t>(w.timers().setTimer(kTestTimer, kTickMs));
-}
 
 // Switches the live clock off before a test takes the timer and the hands.
 void stopLiveClock(KurunWindow& w, Hdc& hdc) {
-    if (w.tid != 0) w.timers().killTimer(w.tid);
-    w.tid = 0;
+    w.stopLiveTimer();
     w.move = 0;
     if (w.byo) {
         w.byo->showROP2(hdc); // inverting again erases it
@@ -41,20 +25,15 @@ void stopLiveClock(KurunWindow& w, Hdc& hdc) {
 void advance(KurunWindow& w, Hdc& hdc) {
     w.answer = 0;
     w.bques->setText(kAnswerCaption);
-    ++w.qno;
-    if (w.qno > 9 || w.ques[w.qno] != 0) {
-        // Questions answered right before a retry of the wrong ones are skipped.
-        w.qno = std::min<int16_t>(w.qno, 9);
-        while (w.qno < 9 && w.ques[w.qno] != 0)
-            ++w.qno;
-        if (w.ques[w.qno] != 0) {
-            w.tend(hdc);
-            return;
-        }
+    const NextQuestion next = nextQuestion(w.qno, w.ques);
+    w.qno = next.qno;
+    if (next.end) {
+        w.tend(hdc);
+        return;
     }
     w.qon = 0;
     w.qtime = 0;
-    startTestTimer(w);
+    w.startTestTimer();
     w.shutudai();
     w.showQUES(hdc);
 }
@@ -65,45 +44,16 @@ void judge(KurunWindow& w, Hdc& hdc) {
     w.bques->setText(kNextCaption);
     const KurunWindow::Mondai& q = w.toi[w.qno];
     const bool right = answerRight(q, {w.ji, w.fun}, {w.now.hour, w.now.minute});
-    stopTestTimer(w);
+    w.stopTestTimer();
     w.qon = 1;
-    if (right) {
-        w.ques[w.qno] = 2;
-        w.atxt = QStringLiteral("正かい，よくできました。");
-    } else {
-        w.ques[w.qno] = 1;
-        w.atxt = QStringLiteral("ざんねん，まちがいをたしかめよう。");
-    }
+    w.ques[w.qno] = judgedMark(right);
+    w.atxt = right ? QStringLiteral("正かい，よくできました。")
+                   : QStringLiteral("ざんねん，まちがいをたしかめよう。");
     w.showQUES(hdc);
     w.tend(hdc);
 }
 
 } // namespace
-
-int16_t timeLimitTicks(const KurunWindow::TrunsferBuffer& tb) {
-    static constexpr int16_t ticks[6] = {0, 20, 40, 80, 120, 240};
-    for (int s = 0; s < 6; ++s)
-        if (tb.sec[s] == 1) return ticks[s];
-    return 0;
-}
-
-bool handsJudged(int type) {
-    return type != 0 && type != 3;
-}
-bool digitsJudged(int type) {
-    return type != 1 && type != 4;
-}
-
-bool answerRight(const KurunWindow::Mondai& q, ClockTime hands, ClockTime digits) {
-    const ClockTime target = targetTime(q);
-    if (handsJudged(q.type) && hands != target) return false;
-    if (digitsJudged(q.type) && digits != target) return false;
-    return true;
-}
-
-int scoreOf(const std::array<int8_t, 10>& ques) {
-    return static_cast<int>(std::count(ques.begin(), ques.end(), int8_t{2}));
-}
 
 void KurunWindow::handleBques(TMessage&) {
     services().sound->beep();
@@ -137,10 +87,10 @@ void KurunWindow::handleBans(TMessage&) {
             return;
         test = 0;
         bques->setText(kTestCaption);
-        stopTestTimer(*this);
+        stopTestTimer();
         Hdc hdc(canvas());
         showQUES(hdc);
-        tfix = mfix = bfix = 0;
+        clearLocks();
         return;
     }
     // No test: only the idle view; a running live clock keeps its timer and its locks.
@@ -152,23 +102,17 @@ void KurunWindow::handleBans(TMessage&) {
 void KurunWindow::testTick(Hdc& hdc) {
     // Only a question that waits for its answer blinks and runs out of time.
     if (answer != 0 || qno < 0 || qno > 9) return;
-    Brush brush;
-    if (qon == 1) {
-        qon = 0;
-        brush = Brush{QColor(0, 0, 0)};
-    } else {
-        qon = 1;
-        brush = Brush{QColor(255, 255, 0)};
+    qon = qon == 1 ? 0 : 1;
+    {
+        const Selected<Brush> blink(hdc, Brush{qon == 0 ? QColor(0, 0, 0) : QColor(255, 255, 0)});
+        hdc.ellipse(layout::markRect(qno));
     }
-    const Brush old = hdc.selectBrush(brush);
-    hdc.ellipse(445 + 19 * qno, 200, 461 + 19 * qno, 216);
-    hdc.selectBrush(old);
     if (qmax == 0) return;
     ++qtime;
     showQTIMER(hdc);
     if (qtime >= qmax) {
         services().sound->beep();
-        stopTestTimer(*this);
+        stopTestTimer();
         ques[qno] = 1;
         answer = 1;
         qon = 1;
@@ -182,46 +126,34 @@ void KurunWindow::testTick(Hdc& hdc) {
 void KurunWindow::tend(Hdc& hdc) {
     if (qno != 9) return;
     const int score = scoreOf(ques);
-    const auto preselect = [this, score] {
-        eb.rb[0] = eb.rb[1] = eb.rb[2] = 0;
-        eb.rb[score == 10 ? 2 : 0] = 1;
-    };
-    preselect();
+    eb = offeredEndChoice(score);
     messageBox(score == 10 ? QStringLiteral("おめでとう，ぜんもんせいかいです。")
                            : QStringLiteral("正かいは，%1もんでした。").arg(score),
                QStringLiteral("テスト終り"), MB_OK);
     for (;;) {
         if (execDialog(std::make_unique<EndDLG>(this, QStringLiteral("ENDDLG"))) == IDCANCEL) {
             test = 0;
-            tfix = mfix = bfix = 0;
+            clearLocks();
             bques->setText(kTestCaption);
             showQUES(hdc);
             return;
         }
         // A record with no choice at all takes the one that was offered.
-        if (eb.rb[0] != 1 && eb.rb[1] != 1 && eb.rb[2] != 1) preselect();
-        if (eb.rb[0] == 1 && score == 10) {
+        eb = withEndChoice(eb, score);
+        if (nothingToRetry(eb, score)) {
             messageBox(QStringLiteral("まちがったもんだいは，ありません。"),
                        QStringLiteral("かくにん"), MB_OK | MB_ICONEXCLAMATION);
-            eb.rb[0] = 0;
-            eb.rb[2] = 1;
+            eb = newQuestionsInstead(eb);
             continue;
         }
         break;
     }
-    if (eb.rb[0] == 1) {
-        // Only the wrong questions again, under their own numbers.
-        for (int8_t& m : ques)
-            if (m == 1) m = 0;
-        qno = static_cast<int16_t>(std::find(ques.begin(), ques.end(), int8_t{0}) - ques.begin());
-    } else {
-        qno = 0;
-        ques.fill(0);
-        if (eb.rb[1] != 1) shutudai2();
-    }
+    const EndChoice choice = endChoiceOf(eb);
+    qno = restartMarks(choice, ques);
+    if (choice == EndChoice::New) shutudai2();
     qtime = 0;
     qon = 0;
-    startTestTimer(*this);
+    startTestTimer();
     answer = 0;
     bques->setText(kAnswerCaption);
     shutudai();

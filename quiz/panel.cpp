@@ -3,29 +3,22 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kBarLeft = 445, kBarTop = 220, kBarRight = 635, kBarBottom = 225;
-constexpr int kBarWidth = kBarRight - kBarLeft;
-
-void markCircle(Hdc& hdc, int i) {
-    hdc.ellipse(445 + 19 * i, 200, 461 + 19 * i, 216);
-}
-} // namespace
+using layout::kTimeBar;
 
 void KurunWindow::showQUES(Hdc& hdc) {
-    hdc.rectangle(395, 230, 635, 340); // wipes the previous text
+    hdc.rectangle(layout::kQuestionArea); // wipes the previous text
     if (test == 0) {
         for (int i = 0; i < 10; ++i)
-            markCircle(hdc, i);
+            hdc.ellipse(layout::markRect(i));
     } else {
         hdc.setTextColor(QColor(0, 0, 0));
-        hdc.drawTextWrapped(qrect.left, qrect.top, qrect.right, qrect.bottom, qtxt);
+        hdc.drawTextWrapped(qrect, qtxt);
         if (answer == 1) {
             // qno is a valid index whenever a question has been judged; anything else reads as
             // not correct rather than outside the marks.
             const bool correct = qno >= 0 && qno < 10 && ques[qno] == 2;
             hdc.setTextColor(correct ? QColor(0, 0, 255) : QColor(255, 0, 0));
-            hdc.drawTextWrapped(arect.left, arect.top, arect.right, arect.bottom, atxt);
+            hdc.drawTextWrapped(arect, atxt);
         }
         hdc.setTextColor(QColor(0, 0, 0));
         const Brush red{QColor(255, 0, 0)};
@@ -37,9 +30,8 @@ void KurunWindow::showQUES(Hdc& hdc) {
             // repaint between two ticks shows what the tick drew.
             const bool lit = answer == 0 && i == qno && qon == 1 && ques[i] == 0;
             const Brush& b = lit ? yellow : ques[i] == 1 ? red : ques[i] == 2 ? cyan : black;
-            const Brush old = hdc.selectBrush(b);
-            markCircle(hdc, i);
-            hdc.selectBrush(old);
+            const Selected<Brush> fill(hdc, b);
+            hdc.ellipse(layout::markRect(i));
         }
     }
     showQTIMER(hdc);
@@ -47,17 +39,17 @@ void KurunWindow::showQUES(Hdc& hdc) {
 
 void KurunWindow::showQTIMER(Hdc& hdc) {
     if (test == 0 || qmax <= 0) {
-        hdc.rectangle(kBarLeft, kBarTop, kBarRight, kBarBottom);
+        hdc.rectangle(kTimeBar);
         return;
     }
-    Brush old = hdc.selectBrush(Brush{QColor(0, 255, 0)});
-    hdc.rectangle(kBarLeft, kBarTop, kBarRight, kBarBottom);
-    hdc.selectBrush(old);
+    {
+        const Selected<Brush> green(hdc, Brush{QColor(0, 255, 0)});
+        hdc.rectangle(kTimeBar);
+    }
     if (qtime > 0) {
         // Past the limit the bar stays whole black rather than running out of its place.
-        const int used = std::min(qtime * kBarWidth / qmax, kBarWidth);
-        old = hdc.selectBrush(Brush{QColor(0, 0, 0)});
-        hdc.rectangle(kBarRight - used, kBarTop, kBarRight, kBarBottom);
-        hdc.selectBrush(old);
+        const int used = std::min(qtime * kTimeBar.width() / qmax, kTimeBar.width());
+        const Selected<Brush> black(hdc, Brush{QColor(0, 0, 0)});
+        hdc.rectangle(kTimeBar.right - used, kTimeBar.top, kTimeBar.right, kTimeBar.bottom);
     }
 }

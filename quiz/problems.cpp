@@ -15,14 +15,14 @@ int16_t s16(int v) {
 
 } // namespace
 
-int unitMinutes(const KurunWindow::TrunsferBuffer& tb) {
+int unitMinutes(const TrunsferBuffer& tb) {
     static constexpr int units[4] = {1, 5, 10, 30};
     for (int u = 0; u < 4; ++u)
         if (tb.unit[u] == 1) return units[u];
     return 10;
 }
 
-std::vector<int> enabledTypes(const KurunWindow::TrunsferBuffer& tb) {
+std::vector<int> enabledTypes(const TrunsferBuffer& tb) {
     std::vector<int> types;
     for (int t = 0; t < 6; ++t)
         if (tb.qtype[t] == 1) types.push_back(t);
@@ -30,9 +30,9 @@ std::vector<int> enabledTypes(const KurunWindow::TrunsferBuffer& tb) {
     return types;
 }
 
-KurunWindow::Mondai drawQuestion(int type, int unit, Random& rng) {
+Mondai drawQuestion(int type, int unit, Random& rng) {
     const int k = 60 / unit;
-    KurunWindow::Mondai q{s16(type), 0, 0, 0, 0};
+    Mondai q{s16(type), 0, 0, 0, 0};
     switch (type) {
     case 0:
     case 1:
@@ -58,12 +58,12 @@ KurunWindow::Mondai drawQuestion(int type, int unit, Random& rng) {
     return q;
 }
 
-std::array<KurunWindow::Mondai, 10> drawProblemSet(const KurunWindow::TrunsferBuffer& tb,
+std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb,
                                                    Random& rng) {
     const int unit = unitMinutes(tb);
     const std::vector<int> types = enabledTypes(tb);
     const int pt = static_cast<int>(types.size());
-    std::array<KurunWindow::Mondai, 10> set{};
+    std::array<Mondai, 10> set{};
     for (int i = 0; i < 10; ++i) {
         const int type = types[rng.random(pt)];
         set[i] = drawQuestion(type, unit, rng);
@@ -74,8 +74,4 @@ std::array<KurunWindow::Mondai, 10> drawProblemSet(const KurunWindow::TrunsferBu
             set[i] = drawQuestion(type, unit, rng);
     }
     return set;
-}
-
-void KurunWindow::shutudai2() {
-    toi = drawProblemSet(tb, *services().random);
 }

@@ -1,21 +1,21 @@
 // Drawing the ten questions of a test from the settings, apart from the window.
 #pragma once
-#include "app/KurunWindow.h"
-#include "platform/Services.h"
+#include "app/records.h"
+#include "platform/Random.h"
 
 #include <array>
 #include <vector>
 
 // The unit of the question times in minutes (1, 5, 10 or 30) from the first unit entry that is
 // set; 10, the default unit, when none is.
-int unitMinutes(const KurunWindow::TrunsferBuffer& tb);
+int unitMinutes(const TrunsferBuffer& tb);
 
 // The enabled question types in ascending order; type 0 alone when none is enabled.
-std::vector<int> enabledTypes(const KurunWindow::TrunsferBuffer& tb);
+std::vector<int> enabledTypes(const TrunsferBuffer& tb);
 
 // The times and the offset of one question of `type`, drawn in the fixed order of draws.
-KurunWindow::Mondai drawQuestion(int type, int unit, Random& rng);
+Mondai drawQuestion(int type, int unit, Random& rng);
 
 // Ten questions of the enabled types in the chosen unit; no two of them are equal.
-std::array<KurunWindow::Mondai, 10> drawProblemSet(const KurunWindow::TrunsferBuffer& tb,
+std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb,
                                                    Random& rng);

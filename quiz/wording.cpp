@@ -3,13 +3,7 @@
 
 #include <cstdlib>
 
-Phrases phrasesOf(const KurunWindow& w) {
-    return Phrases{w.stgozen, w.stgogo,  w.stmae,  w.stnoti, w.stji,   w.stfun,
-                   w.stni,    w.stto,    w.stno,   w.stwo,   w.stkara, w.stkoku,
-                   w.stkan,   w.stkurun, w.stmoji, w.stima,  w.stsugi};
-}
-
-void applyOffsetSign(KurunWindow::Mondai& q) {
+void applyOffsetSign(Mondai& q) {
     if (q.type >= 3 && q.type <= 5 && q.dh < 0) q.dm = static_cast<int16_t>(-std::abs(q.dm));
 }
 
@@ -17,7 +11,7 @@ namespace {
 
 // "[h 時間][m 分](まえ|ご)": parts that are zero are left out; only a negative hour part is
 // before.
-QString offsetWords(const KurunWindow::Mondai& q, const Phrases& p) {
+QString offsetWords(const Mondai& q, const Phrases& p) {
     QString s;
     if (q.dh != 0) s += QString::number(std::abs(q.dh)) + p.ji + p.kan;
     if (q.dm != 0) s += QString::number(std::abs(q.dm)) + p.fun;
@@ -27,7 +21,7 @@ QString offsetWords(const KurunWindow::Mondai& q, const Phrases& p) {
 
 } // namespace
 
-QString questionText(int qno, const KurunWindow::Mondai& q, const Phrases& p) {
+QString questionText(int qno, const Mondai& q, const Phrases& p) {
     QString s = QStringLiteral("だい ") + QString::number(qno + 1) + QStringLiteral(" もん\n");
     switch (q.type) {
     case 0:
@@ -65,38 +59,8 @@ QString questionText(int qno, const KurunWindow::Mondai& q, const Phrases& p) {
     return s;
 }
 
-ClockTime targetTime(const KurunWindow::Mondai& q) {
+ClockTime targetTime(const Mondai& q) {
     int t = (q.qh * 60 + q.qm + q.dh * 60 + q.dm) % 1440;
     if (t < 0) t += 1440;
     return {t / 60, t % 60};
-}
-
-void KurunWindow::shutudai() {
-    tfix = mfix = bfix = 0;
-    if (qno < 0 || qno > 9) return;
-    Mondai& q = toi[qno];
-    applyOffsetSign(q);
-    qtxt = questionText(qno, q, phrasesOf(*this));
-    Hdc hdc(canvas());
-    switch (q.type) {
-    case 0:
-    case 3:
-        ji = q.qh;
-        fun = q.qm;
-        go = ji < 12 ? 1 : 2;
-        setHARI(hdc);
-        tfix = bfix = 1;
-        break;
-    case 1:
-    case 4:
-        now.hour = static_cast<uint8_t>(q.qh);
-        now.minute = static_cast<uint8_t>(q.qm);
-        showJI(hdc);
-        showFUN(hdc);
-        syncScrollBars();
-        mfix = bfix = 1;
-        break;
-    default:
-        break; // the child sets both sides from scratch
-    }
 }

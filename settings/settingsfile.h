@@ -1,11 +1,11 @@
 // The settings record's file "NOBARIK.SET": 16 little-endian words, 32 bytes.
 #pragma once
-#include "app/KurunWindow.h"
+#include "app/records.h"
 
 #include <QByteArray>
 #include <QString>
 
-using Settings = KurunWindow::TrunsferBuffer;
+using Settings = TrunsferBuffer;
 
 constexpr int kSettingsFileSize = 32;
 

@@ -3,20 +3,13 @@
 #pragma once
 #include "quiz/flow.h"
 #include "quiz/wording.h"
+#include "tests/questions.h"
 #include "tests/support/World.h"
 
 #include <QAbstractButton>
 #include <QTest>
 #include <initializer_list>
 
-using Mondai = KurunWindow::Mondai;
-Q_DECLARE_METATYPE(Mondai)
-
-// A question written out, for tables of cases.
-inline Mondai m(int type, int qh, int qm, int dh = 0, int dm = 0) {
-    return Mondai{static_cast<int16_t>(type), static_cast<int16_t>(qh), static_cast<int16_t>(qm),
-                  static_cast<int16_t>(dh), static_cast<int16_t>(dm)};
-}
 
 // Plain stand-ins for pictures this tree may not hold, so that no failure box mixes with the
 // boxes a test scripts. Real pictures are used whenever they exist.

@@ -67,9 +67,9 @@ void prepare(KurunWindow& w, const QString& mode) {
         w.crendo->click();
         QVERIFY(w.rendo == 1);
     } else if (mode == QLatin1String("hands locked")) {
-        w.tfix = 1;
+        w.setLocks(KurunWindow::HandsLock);
     } else if (mode == QLatin1String("digits locked")) {
-        w.mfix = 1;
+        w.setLocks(KurunWindow::DigitsLock);
     }
 }
 
@@ -486,7 +486,7 @@ private slots:
         w.show();
         KurunWindow& k = *w.win;
         touchDown(k, QPoint(340, 191));
-        k.tfix = 1; // the live clock started from the keyboard meanwhile
+        k.setLocks(KurunWindow::HandsLock); // a question put meanwhile locks the hands
         k.gestures()->expireHold();
         QVERIFY(!k.faceStop()->ringing());
         touchUp(k, QPoint(340, 191));

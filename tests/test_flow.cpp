@@ -1,5 +1,6 @@
 // A whole test driven through the window's buttons, ticks, message boxes and end dialog.
 #include "quiz/flow.h"
+#include "quiz/problems.h"
 #include "tests/quizworld.h"
 
 #include <QRadioButton>
@@ -15,7 +16,8 @@ std::array<Mondai, 10> asPut(std::array<Mondai, 10> set) {
 }
 
 QRgb markCentre(World& w, int i) {
-    return w.canvas().pixel(453 + 19 * i, 208) & 0xFFFFFF;
+    const Rect16 r = layout::markRect(i);
+    return w.canvas().pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2) & 0xFFFFFF;
 }
 
 // Answers the questions still open in turn; the indices in `wrong` are answered wrongly. The
@@ -548,6 +550,24 @@ private slots:
         answerAll(w);
         QCOMPARE(k.test, 0);
         QCOMPARE(k.eb.rb[2], 1); // nothing was transferred back
+    }
+
+    // The window draws from its own settings and generator, and draws nothing on screen.
+    void windowDrawsFromItsSettingsAndGenerator() {
+        World w;
+        w.win->tb = TrunsferBuffer{};
+        w.win->tb.qtype[2] = w.win->tb.qtype[4] = 1;
+        w.win->tb.sec[0] = 1;
+        w.win->tb.unit[3] = 1;
+        w.random->randomize(42);
+        const QImage before = w.canvas();
+        w.win->shutudai2();
+        Random rng;
+        rng.randomize(42);
+        QVERIFY(w.win->toi == drawProblemSet(w.win->tb, rng));
+        QCOMPARE(differingPixels(before, w.canvas()), 0);
+        for (const Mondai& q : w.win->toi)
+            QVERIFY(q.type == 2 || q.type == 4);
     }
 };
 

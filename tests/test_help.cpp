@@ -177,7 +177,7 @@ private slots:
         auto help = std::make_shared<HelpViewerService>();
         Services s = w.services();
         s.help = help;
-        Kurun app(QStringLiteral("Kurun"), 0, 0, QString(), 3, s);
+        Kurun app(QStringLiteral("Kurun"), 3, s);
         QPointer<HelpViewer> viewer;
         bool opened = false;
         QTimer::singleShot(0, [&] {

@@ -212,7 +212,7 @@ private slots:
     void f1WorksUnderTheApplicationObject() {
         // Through the real application object, one press gives exactly one help request.
         World w;
-        Kurun app(QStringLiteral("Kurun"), 0, 0, QString(), 3, w.services());
+        Kurun app(QStringLiteral("Kurun"), 3, w.services());
         bool checked = false;
         QTimer::singleShot(0, [&] {
             auto* win = qobject_cast<KurunWindow*>(app.MainWindow.data());

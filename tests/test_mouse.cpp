@@ -1,4 +1,4 @@
-// Setting the hands with the mouse: the minute under the pointer, crossing 12, the plates, locks.
+// Setting the hands with the mouse: drags, the plates, locks.
 #include "face/mouse.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
@@ -35,72 +35,6 @@ void checkHandAngles(const KurunWindow& w) {
 class TestMouse : public QObject {
     Q_OBJECT
 private slots:
-    void minuteAtPointer_data() {
-        // clang-format off
-        QTest::addColumn<QPoint>("at");
-        QTest::addColumn<int>("minute");
-        QTest::newRow("straight up") << QPoint(190, 10) << 0;
-        QTest::newRow("straight right") << QPoint(350, 190) << 15;
-        QTest::newRow("straight down") << QPoint(190, 350) << 30;
-        QTest::newRow("straight left") << QPoint(30, 190) << 45;
-        QTest::newRow("the centre") << QPoint(190, 190) << 0;
-        QTest::newRow("a pixel left of 12") << QPoint(189, 30) << 0;
-        QTest::newRow("7.4 rounds down") << atMinute(7.4, 1000) << 7;
-        QTest::newRow("7.6 rounds up") << atMinute(7.6, 1000) << 8;
-        QTest::newRow("59.4 stays 59") << atMinute(59.4, 1000) << 59;
-        QTest::newRow("59.6 is 0, never 60") << atMinute(59.6, 1000) << 0;
-        QTest::newRow("far outside, captured") << QPoint(-2000, 190) << 45;
-        // clang-format on
-    }
-    void minuteAtPointer() {
-        QFETCH(QPoint, at);
-        QTEST(::minuteAtPointer(at.x(), at.y()), "minute");
-    }
-
-    void hourSectorAt_data() {
-        // clang-format off
-        QTest::addColumn<QPoint>("at");
-        QTest::addColumn<int>("sector");
-        QTest::newRow("on the ray to 3") << QPoint(340, 190) << 2;
-        QTest::newRow("just below that ray") << QPoint(340, 191) << 3;
-        QTest::newRow("straight down") << QPoint(190, 340) << 5;
-        QTest::newRow("straight left") << QPoint(40, 190) << 8;
-        QTest::newRow("straight up") << QPoint(190, 40) << 0;
-        QTest::newRow("just left of 12") << QPoint(189, 40) << 11;
-        // clang-format on
-    }
-    void hourSectorAt() {
-        QFETCH(QPoint, at);
-        QTEST(::hourSectorAt(at.x(), at.y()), "sector");
-    }
-
-    void crossTwelve_data() {
-        // clang-format off
-        QTest::addColumn<int>("ji");
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("to");
-        QTest::addColumn<int>("hour");
-        QTest::addColumn<bool>("flip");
-        QTest::newRow("11 past 12 clockwise") << 11 << 58 << 2 << 12 << true;
-        QTest::newRow("12 back past 12") << 12 << 2 << 58 << 11 << true;
-        QTest::newRow("23 to midnight") << 23 << 59 << 0 << 0 << true;
-        QTest::newRow("midnight back") << 0 << 0 << 59 << 23 << true;
-        QTest::newRow("5 forward") << 5 << 46 << 14 << 6 << false;
-        QTest::newRow("from 45 is no crossing") << 5 << 45 << 0 << 5 << false;
-        QTest::newRow("to 15 is no crossing") << 5 << 50 << 15 << 5 << false;
-        QTest::newRow("50 to 20 in one jump") << 10 << 50 << 20 << 10 << false;
-        QTest::newRow("from 15 back is no crossing") << 5 << 15 << 59 << 5 << false;
-        // clang-format on
-    }
-    void crossTwelve() {
-        QFETCH(int, ji);
-        QFETCH(int, from);
-        QFETCH(int, to);
-        const TwelveCrossing c = ::crossTwelve(ji, from, to);
-        QTEST(c.hour, "hour");
-        QTEST(c.flip, "flip");
-    }
-
     void drags_data() {
         // clang-format off
         QTest::addColumn<int>("h");

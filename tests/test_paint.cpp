@@ -187,7 +187,8 @@ private slots:
         settle();
         QVERIFY(differingPixels(w.canvas(), before) > 0);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
-        QCOMPARE(at(w.canvas(), 445 + 8, 208), 0x00FFFFu); // mark 0 correct
+        const Rect16 mark = layout::markRect(0);
+        QCOMPARE(at(w.canvas(), mark.left + 8, mark.top + 8), 0x00FFFFu); // mark 0 correct
     }
 };
 

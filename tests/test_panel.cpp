@@ -15,7 +15,8 @@ QRgb at(const QImage& img, int x, int y) {
 
 // Bounding box of progress mark i, exclusive of its right and bottom edges.
 QRect markBox(int i) {
-    return QRect(QPoint(445 + 19 * i, 200), QPoint(460 + 19 * i, 215));
+    const Rect16 r = layout::markRect(i);
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
 // Puts a running test into the window by hand, as the test flow would leave it.

@@ -100,29 +100,6 @@ private slots:
         QVERIFY(w.boxes->calls.empty());
     }
 
-    void numeralUnderMinuteHand_data() {
-        QTest::addColumn<int>("fun");
-        QTest::addColumn<int>("num");
-        QTest::newRow("0 on 12") << 0 << 12;
-        QTest::newRow("1 next to 12") << 1 << 12;
-        QTest::newRow("2 clear") << 2 << 0;
-        QTest::newRow("4 next to 1") << 4 << 1;
-        QTest::newRow("7 clear") << 7 << 0;
-        QTest::newRow("9 next to 2") << 9 << 2;
-        QTest::newRow("10 on 2") << 10 << 2;
-        QTest::newRow("11 next to 2") << 11 << 2;
-        QTest::newRow("12 clear") << 12 << 0;
-        QTest::newRow("29 next to 6") << 29 << 6;
-        QTest::newRow("31 next to 6") << 31 << 6;
-        QTest::newRow("57 clear") << 57 << 0;
-        QTest::newRow("59 wraps to 12") << 59 << 12;
-    }
-    void numeralUnderMinuteHand() {
-        QFETCH(int, fun);
-        QFETCH(int, num);
-        QCOMPARE(::numeralUnderMinuteHand(fun * 0.10471975512), num);
-    }
-
     // rsuji repaints from the old minute angle: from 0 (numeral 12), from 2 (none), from 59
     // (numeral 12 again, past the wrap).
     void rsujiRepaintsTheOldNumeral_data() {

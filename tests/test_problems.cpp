@@ -1,16 +1,13 @@
 // Drawing the ten questions of a test.
 #include "quiz/problems.h"
-#include "tests/support/World.h"
 
 #include <QTest>
 #include <set>
 
 namespace {
 
-using Mondai = KurunWindow::Mondai;
-
-KurunWindow::TrunsferBuffer settingsWith(std::initializer_list<int> types, int unit) {
-    KurunWindow::TrunsferBuffer tb{};
+TrunsferBuffer settingsWith(std::initializer_list<int> types, int unit) {
+    TrunsferBuffer tb{};
     for (int t : types)
         tb.qtype[t] = 1;
     tb.sec[0] = 1;
@@ -141,27 +138,12 @@ private slots:
     void emptySettingsFallBackToTheDefaults() {
         Random rng;
         rng.randomize(3);
-        for (const Mondai& q : drawProblemSet(KurunWindow::TrunsferBuffer{}, rng)) {
+        for (const Mondai& q : drawProblemSet(TrunsferBuffer{}, rng)) {
             QCOMPARE(q.type, 0);
             QVERIFY(fault(q, 10).isEmpty());
         }
     }
-
-    // The window draws from its own settings and generator, and draws nothing on screen.
-    void windowDrawsFromItsSettingsAndGenerator() {
-        World w;
-        w.win->tb = settingsWith({2, 4}, 3);
-        w.random->randomize(42);
-        const QImage before = w.canvas();
-        w.win->shutudai2();
-        Random rng;
-        rng.randomize(42);
-        QVERIFY(w.win->toi == drawProblemSet(w.win->tb, rng));
-        QCOMPARE(differingPixels(before, w.canvas()), 0);
-        for (const Mondai& q : w.win->toi)
-            QVERIFY(q.type == 2 || q.type == 4);
-    }
 };
 
-QTEST_MAIN(TestProblems)
+QTEST_GUILESS_MAIN(TestProblems)
 #include "test_problems.moc"

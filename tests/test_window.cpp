@@ -58,7 +58,7 @@ int16_t runProgram(World& w, int16_t nCmdShow, const std::function<void(KurunWin
         inside(*win);
         if (!leaveOpen && guard && guard->isVisible()) guard->close();
     });
-    return WinMain(0, 0, QString(), nCmdShow, w.services());
+    return WinMain(nCmdShow, w.services());
 }
 
 // True if the window is gone; otherwise removes it, so that it cannot hold up later runs.

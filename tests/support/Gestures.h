@@ -1,6 +1,7 @@
 // Real input on the main window's controls: scroll-bar parts, the thumb, the client area.
 #pragma once
 #include "app/KurunWindow.h"
+#include "tests/dial.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -78,9 +79,3 @@ inline QString digitsOf(const KurunWindow& w) {
     return QStringLiteral("%1:%2").arg(w.now.hour).arg(w.now.minute, 2, 10, QChar('0'));
 }
 
-// The client point at minute `m` of the dial, `r` pixels from the centre.
-inline QPoint atMinute(double m, double r = 150) {
-    const double a = m * 0.10471975512;
-    return {static_cast<int>(std::lround(190 + r * std::sin(a))),
-            static_cast<int>(std::lround(190 - r * std::cos(a)))};
-}
