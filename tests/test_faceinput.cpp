@@ -320,6 +320,20 @@ private slots:
         p.compare();
     }
 
+    // Only the first finger stands for the mouse; a second one put down beside it is let be.
+    void secondFingerChangesNothing() {
+        Pair p(10, 8, QStringLiteral("free"));
+        KurunWindow& k = *p.input.win;
+        const QPoint at = atMinute(20), other = atMinute(40);
+        QTest::touchEvent(k.client(), touchScreen()).press(0, at);
+        QTest::touchEvent(k.client(), touchScreen()).stationary(0).press(1, other);
+        QTest::touchEvent(k.client(), touchScreen()).stationary(0).move(1, atMinute(50));
+        QTest::touchEvent(k.client(), touchScreen()).stationary(0).release(1, atMinute(50));
+        QTest::touchEvent(k.client(), touchScreen()).release(0, at);
+        perform(*p.mouse.win, leftClick(at));
+        p.compare();
+    }
+
     void touchOnAControlGoesToTheControl() {
         World w(10, 8);
         w.show();
