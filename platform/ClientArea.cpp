@@ -4,6 +4,16 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace {
+TMessage messageAt(const QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    TMessage m;
+    m.x = static_cast<int16_t>(std::clamp(p.x(), -32768, 32767));
+    m.y = static_cast<int16_t>(std::clamp(p.y(), -32768, 32767));
+    return m;
+}
+} // namespace
+
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kMinimum) {
     setMinimumSize(kMinimum);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -15,14 +25,6 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kMinimum) {
             renewCanvas();
         }
     });
-}
-
-TMessage ClientArea::messageAt(QPointF pos) const {
-    const QPoint p = pos.toPoint();
-    TMessage m;
-    m.x = static_cast<int16_t>(std::clamp(p.x(), -32768, 32767));
-    m.y = static_cast<int16_t>(std::clamp(p.y(), -32768, 32767));
-    return m;
 }
 
 void ClientArea::renewCanvas() {
@@ -46,20 +48,20 @@ void ClientArea::resizeEvent(QResizeEvent* e) {
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* e) {
-    TMessage m = messageAt(e->position());
+    TMessage m = messageAt(e);
     if (e->button() == Qt::LeftButton) leftHeld_ = true;
     if (e->button() == Qt::LeftButton && onLButtonDown) onLButtonDown(m);
     if (e->button() == Qt::RightButton && onRButtonDown) onRButtonDown(m);
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
-    TMessage m = messageAt(e->position());
+    TMessage m = messageAt(e);
     if (e->button() == Qt::LeftButton) leftHeld_ = false;
     if (e->button() == Qt::LeftButton && onLButtonUp) onLButtonUp(m);
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* e) {
-    TMessage m = messageAt(e->position());
+    TMessage m = messageAt(e);
     // A modal box opened inside the press handler takes the mouse, and the release goes to
     // the box: the first move without the button ends the press here, so a drag never
     // outlives the button.

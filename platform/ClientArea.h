@@ -19,10 +19,6 @@ public:
     std::function<void()> onRepaint;
     std::function<void(TMessage&)> onLButtonDown, onLButtonUp, onMouseMove, onRButtonDown;
 
-    // The message of a pointer at `pos` (this widget's coordinates): the point in layout
-    // coordinates, as every handler takes it.
-    TMessage messageAt(QPointF pos) const;
-
     // Makes the canvas anew at the current size and has it painted whole (later, if a
     // drawing surface is open on it now).
     void renewCanvas();

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 PointerGestures::PointerGestures(ClientArea* area) : QObject(area), area_(area) {
     area_->setAttribute(Qt::WA_AcceptTouchEvents);
@@ -44,6 +45,14 @@ bool PointerGestures::eventFilter(QObject* watched, QEvent* e) {
     }
 }
 
+TMessage PointerGestures::messageAt(QPointF pos) const {
+    const QPoint p = pos.toPoint(); // the layout is the client area at scale 1
+    TMessage m;
+    m.x = static_cast<int16_t>(std::clamp(p.x(), -32768, 32767));
+    m.y = static_cast<int16_t>(std::clamp(p.y(), -32768, 32767));
+    return m;
+}
+
 void PointerGestures::send(const std::function<void(TMessage&)>& handler, QPoint at) {
     if (!handler) return;
     TMessage m;
@@ -70,7 +79,7 @@ bool PointerGestures::touch(QTouchEvent* e) {
             e->ignore();
             return true;
         }
-        const TMessage m = area_->messageAt(p.position());
+        const TMessage m = messageAt(p.position());
         fingerId_ = p.id();
         fingerAt_ = QPoint(m.x, m.y);
         finger_ = Finger::Still;
@@ -90,7 +99,7 @@ bool PointerGestures::touch(QTouchEvent* e) {
         return true;
     }
     if (!p) return true; // only other fingers moved
-    const TMessage m = area_->messageAt(p->position());
+    const TMessage m = messageAt(p->position());
     const QPoint at(m.x, m.y);
     const bool lifted = p->state() == QEventPoint::Released || e->type() == QEvent::TouchEnd;
     if (finger_ == Finger::Still && (lifted || wandered(at))) {
@@ -111,7 +120,7 @@ bool PointerGestures::touch(QTouchEvent* e) {
 }
 
 void PointerGestures::mouse(QEvent::Type type, QMouseEvent* e) {
-    const TMessage m = area_->messageAt(e->position());
+    const TMessage m = messageAt(e->position());
     const QPoint at(m.x, m.y);
     if (type == QEvent::MouseButtonPress) {
         if (finger_ != Finger::None) return; // a finger is being watched already
@@ -136,7 +145,7 @@ void PointerGestures::wheel(QWheelEvent* e) {
     const int notches = wheelRest_ / 120;
     if (notches == 0) return;
     wheelRest_ -= notches * 120;
-    TMessage m = area_->messageAt(e->position());
+    TMessage m = messageAt(e->position());
     if (onWheel) onWheel(m, notches);
 }
 

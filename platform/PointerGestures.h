@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QTimer>
 #include <functional>
 
@@ -53,6 +54,8 @@ private:
     void startHold(QPoint at, bool byFinger);
     bool wandered(QPoint at) const;
     void send(const std::function<void(TMessage&)>& handler, QPoint at);
+    // The message of a point of the client area: its layout pixel, as the handlers take it.
+    TMessage messageAt(QPointF pos) const;
 
     ClientArea* area_;
     QTimer hold_;
