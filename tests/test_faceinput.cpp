@@ -40,13 +40,13 @@ Gesture arrow(int bar, int count) {
 void perform(KurunWindow& w, const Gesture& g) {
     switch (g.kind) {
     case Gesture::Left:
-        QTest::mousePress(w.client(), Qt::LeftButton, {}, g.path.front());
+        QTest::mousePress(w.client(), Qt::LeftButton, {}, clientPoint(w, g.path.front()));
         for (qsizetype i = 1; i < g.path.size(); ++i)
-            QTest::mouseMove(w.client(), g.path[i]);
-        QTest::mouseRelease(w.client(), Qt::LeftButton, {}, g.path.back());
+            QTest::mouseMove(w.client(), clientPoint(w, g.path[i]));
+        QTest::mouseRelease(w.client(), Qt::LeftButton, {}, clientPoint(w, g.path.back()));
         break;
     case Gesture::Right:
-        QTest::mouseClick(w.client(), Qt::RightButton, {}, g.path.front());
+        QTest::mouseClick(w.client(), Qt::RightButton, {}, clientPoint(w, g.path.front()));
         break;
     case Gesture::UpArrow:
     case Gesture::DownArrow:
@@ -76,7 +76,8 @@ void prepare(KurunWindow& w, const QString& mode) {
 // Two windows: one gets the new input, the other the mouse action it stands for.
 struct Pair {
     World input, mouse;
-    Pair(int h, int m, const QString& mode) : input(h, m), mouse(h, m) {
+    Pair(int h, int m, const QString& mode, const std::function<void(World&)>& before = {})
+        : input(h, m, 0, before), mouse(h, m, 0, before) {
         mouse.show();
         input.show();
         QVERIFY(QTest::qWaitForWindowActive(input.win.get()));
