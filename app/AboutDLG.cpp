@@ -1,11 +1,21 @@
 #include "app/AboutDLG.h"
 
 #include <QLabel>
+#include <QSysInfo>
+
+QString platformName() {
+    const QString kernel = QSysInfo::kernelType();
+    if (kernel == QLatin1String("linux")) return QStringLiteral("Linux");
+    if (kernel == QLatin1String("winnt")) return QStringLiteral("Windows");
+    if (kernel == QLatin1String("darwin")) return QStringLiteral("macOS");
+    if (kernel == QLatin1String("freebsd")) return QStringLiteral("FreeBSD");
+    return QSysInfo::productType();
+}
 
 AboutDLG::AboutDLG(QWidget* Parent, const QString& szName) : TemplateDialog(Parent, szName) {
-    // The template names the version by a placeholder; the build supplies it.
+    // The template names the version and the platform by placeholders, filled in at run time.
     for (QLabel* l : findChildren<QLabel*>())
-        if (l->text().contains(QLatin1String("%VERSION%")))
-            l->setText(
-                l->text().replace(QLatin1String("%VERSION%"), QStringLiteral(KURUN_VERSION)));
+        l->setText(l->text()
+                       .replace(QLatin1String("%VERSION%"), QStringLiteral(KURUN_VERSION))
+                       .replace(QLatin1String("%PLATFORM%"), platformName()));
 }

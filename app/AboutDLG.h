@@ -2,6 +2,9 @@
 #pragma once
 #include "platform/TemplateDialog.h"
 
+// The platform the program runs on, as the About box names it ("Linux" here).
+QString platformName();
+
 class AboutDLG : public TemplateDialog {
     Q_OBJECT
 public:

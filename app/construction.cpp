@@ -120,8 +120,8 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     go = go2 = now.hour >= 12 ? 2 : 1;                                       // 15
     cho = std::make_unique<hari>(160, 4, qRgb(0, 0, 255), minuteAngle(fun)); // 16
     tan = std::make_unique<hari>(120, 8, qRgb(255, 0, 0), hourAngle(ji, fun));
-    clearLocks();                                              // 17
-    tb = readSettingsFile(settingsFilePath(svc_.settingsDir)); // 18
+    clearLocks();                                                      // 17
+    tb = readStartupSettings(svc_.settingsDir, svc_.classSettingsDir); // 18
     tb.touroku = 0;
     qrect = layout::kQuestionText; // 19
     arect = layout::kAnswerText;

@@ -1,17 +1,28 @@
 // Program entry.
 #include "app/Kurun.h"
+#include "app/startup.h"
 #include "platform/Hdc.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // Before the application object, so that --help and --version need no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine options = parseCommandLine(arguments);
+    if (options.action != CommandLine::Action::Run) {
+        const QString text =
+            options.action == CommandLine::Action::Help ? helpText() : versionText();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kurun"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ポポラン"));
-    QApplication::setApplicationVersion(QStringLiteral(KURUN_VERSION));
+    nameApplication();
     QApplication::setFont(defaultFont());
     // Qt's own texts (standard buttons, the file dialog) in Japanese.
     QTranslator qtJapanese;

@@ -88,6 +88,9 @@ struct Services {
     std::shared_ptr<Sound> sound;
     // Folder of the settings file; empty means the current directory.
     QString settingsDir;
+    // Folder of the class's settings file, read (never written) when the own folder has no
+    // settings file; empty means there is none.
+    QString classSettingsDir = QStringLiteral("/etc/kurun");
     // When false, starting a window timer fails (returns 0), as a platform short of timers does.
     bool timersAvailable = true;
 

@@ -5,7 +5,7 @@ packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-    desktop-file-utils appstream
+    desktop-file-utils appstream lintian
 )
 if [ "${KURUN_EXTRA_PACKAGES:-}" ]; then
     # shellcheck disable=SC2206

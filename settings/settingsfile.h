@@ -23,6 +23,16 @@ Settings decodeSettings(const QByteArray& bytes, bool* usedFile = nullptr);
 QString settingsFilePath(const QString& dir);
 // Reads the file; a missing, unreadable, short or invalid one gives the defaults.
 Settings readSettingsFile(const QString& path, bool* usedFile = nullptr);
+// What a start uses: the settings file in `ownDir` when anything of that name exists there (a
+// damaged one gives the defaults), otherwise the one in `classDir` (none when empty), read the
+// same way.
+Settings readStartupSettings(const QString& ownDir, const QString& classDir,
+                             bool* usedFile = nullptr);
 // Writes exactly 32 bytes through a temporary file renamed over the old one, so a failure
-// never leaves a damaged file. Returns false when the file could not be written.
+// never leaves a damaged file. Returns false when the file could not be written, also when a
+// file-size limit stops it. Removes what earlier interrupted writes left next to the file.
 bool writeSettingsFile(const QString& path, const Settings& s);
+// Temporary files of interrupted writes of `path` ("NOBARIK.SET.XXXXXX" beside it) that are
+// last changed at least a minute from now, so that no other copy of the program can still be
+// writing them.
+QStringList leftoverTemporaries(const QString& path);

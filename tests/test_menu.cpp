@@ -1,4 +1,5 @@
 // The menu bar, quitting, the help requests and the About box.
+#include "app/AboutDLG.h"
 #include "app/Kurun.h"
 #include "tests/support/World.h"
 
@@ -248,6 +249,7 @@ private slots:
             for (QLabel* l : d.findChildren<QLabel*>())
                 shown << l->text();
             QVERIFY(shown.contains(QStringLiteral("Ver. " KURUN_VERSION)));
+            QVERIFY(shown.contains(QStringLiteral("ポポラン  (%1版)").arg(platformName())));
             for (QWidget* child : d.findChildren<QWidget*>())
                 if (child != d.control(IDOK) && (child->focusPolicy() & Qt::TabFocus))
                     onlyOkTabs = false;
@@ -263,8 +265,17 @@ private slots:
         QCOMPARE(w.dialogs->opened, (QStringList{"ABOUTDLG", "ABOUTDLG"}));
         QCOMPARE(caption, QStringLiteral("ポポランについて"));
         QCOMPARE(texts.size(), 6);
-        QCOMPARE(texts[0], QStringLiteral("ポポラン  (WINDOWS版)"));
+        QCOMPARE(texts[0], QStringLiteral("ポポラン  (%PLATFORM%版)"));
         QVERIFY(onlyOkTabs);
+    }
+
+    // The title names the platform the program runs on, never one it does not.
+    void aboutNamesThePlatform() {
+#ifdef Q_OS_LINUX
+        QCOMPARE(platformName(), QStringLiteral("Linux"));
+#endif
+        QVERIFY(!platformName().isEmpty());
+        QVERIFY(platformName() != QLatin1String("WINDOWS"));
     }
 };
 

@@ -319,6 +319,27 @@ private slots:
         QCOMPARE(fileBytes(w.settingsPath()).toHex(' '), kExampleBytes.toHex(' '));
     }
 
+    // A classroom machine: the class's settings hold until the teacher saves her own, which go
+    // to her folder; the class's file is never written.
+    void theClassFileGivesTheStartWithoutAnOwnFile() {
+        Settings every = defaultSettings();
+        for (auto& t : every.qtype)
+            t = 1;
+        const QByteArray allTypes = encodeSettings(every);
+        World w(10, 8, 0, [&](World& n) {
+            QVERIFY(QDir().mkpath(n.classSettingsDir()));
+            QFile f(settingsFilePath(n.classSettingsDir()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(allTypes);
+        });
+        QCOMPARE(wordsOf(w.win->tb), (Words{1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
+        w.dialogs->scripts.push_back(chooseExample(true));
+        w.win->performCommand(1001);
+        QVERIFY(boxes(w).empty());
+        QCOMPARE(fileBytes(w.settingsPath()).toHex(' '), kExampleBytes.toHex(' '));
+        QCOMPARE(fileBytes(settingsFilePath(w.classSettingsDir())), allTypes);
+    }
+
     void whileRegisteredEveryRunWritesAgain() {
         World w;
         w.dialogs->scripts.push_back(chooseExample(true));

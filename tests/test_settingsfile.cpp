@@ -2,6 +2,7 @@
 #include "settings/settingsfile.h"
 #include "tests/support/FileSizeLimit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,6 +209,111 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(readRaw(path).toHex(' '), kDefaultBytes.toHex(' '));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"NOBARIK.SET"});
+    }
+
+    // A limit set from outside (prlimit) with the signal at its default: the write fails,
+    // the process lives on, the old file stays.
+    void aSizeLimitFailsTheWriteWithoutKillingTheProgram() {
+        QTemporaryDir dir;
+        const QString path = settingsFilePath(dir.path());
+        QVERIFY(writeSettingsFile(path, defaultSettings()));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit small {};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 16;
+            if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(3);
+            _exit(writeSettingsFile(path, example()) ? 1 : 0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "killed by a signal");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(readRaw(path).toHex(' '), kDefaultBytes.toHex(' '));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"NOBARIK.SET"});
+    }
+
+    // Only the temporary files of this file's own interrupted writes go, and only once no
+    // write can still be using them.
+    void theNextWriteRemovesLeftoversOfInterruptedOnes() {
+        QTemporaryDir dir;
+        const QString path = settingsFilePath(dir.path());
+        const QDir d(dir.path());
+        const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        auto make = [&](const QString& name, const QByteArray& bytes, bool aged,
+                        const QDateTime& when = {}) {
+            writeRaw(d.filePath(name), bytes);
+            if (!aged) return;
+            QFile f(d.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(when.isValid() ? when : old, QFileDevice::FileModificationTime));
+        };
+        make("NOBARIK.SET.AbCdEf", kExampleBytes.left(16), true);
+        // Left before the clock was set back an hour.
+        make("NOBARIK.SET.Future", kExampleBytes, true, old.addSecs(7200));
+        make("NOBARIK.SET.QwErTy", QByteArray(), true);
+        make("NOBARIK.SET.NoWrit", kExampleBytes, false);       // a write may be under way
+        make("NOBARIK.SET.Bigger", QByteArray(100, 'x'), true); // not a record
+        make("NOBARIK.SET.longer1", kExampleBytes, true);
+        make("NOBARIK.SET.bak", kExampleBytes, true);
+        make("OTHER.SET.AbCdEf", kExampleBytes, true);
+        QVERIFY(d.mkdir("NOBARIK.SET.Folder"));
+        QCOMPARE(leftoverTemporaries(path).size(), 3);
+        QVERIFY(writeSettingsFile(path, example()));
+        QCOMPARE(d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{"NOBARIK.SET", "NOBARIK.SET.Bigger", "NOBARIK.SET.Folder",
+                              "NOBARIK.SET.NoWrit", "NOBARIK.SET.bak", "NOBARIK.SET.longer1",
+                              "OTHER.SET.AbCdEf"}));
+        QCOMPARE(readRaw(path).toHex(' '), kExampleBytes.toHex(' '));
+    }
+
+    void startupReadsTheClassFileOnlyWithoutAnOwnFile_data() {
+        QTest::addColumn<QByteArray>("own");   // null: no own file
+        QTest::addColumn<QByteArray>("klass"); // null: no class file
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<Settings>("expected");
+        Settings allTypes = defaultSettings();
+        for (auto& t : allTypes.qtype)
+            t = 1;
+        const QByteArray allTypesBytes = encodeSettings(allTypes);
+        QTest::newRow("neither") << QByteArray() << QByteArray() << false << defaultSettings();
+        QTest::newRow("class only") << QByteArray() << kExampleBytes << true << example();
+        QTest::newRow("own wins") << allTypesBytes << kExampleBytes << true << allTypes;
+        QTest::newRow("damaged own, good class")
+            << QByteArray("") << kExampleBytes << false << defaultSettings();
+        QTest::newRow("damaged class")
+            << QByteArray() << kExampleBytes.left(20) << false << defaultSettings();
+        QTest::newRow("class with junk after 32")
+            << QByteArray() << kExampleBytes + "junk" << true << example();
+    }
+    void startupReadsTheClassFileOnlyWithoutAnOwnFile() {
+        QFETCH(QByteArray, own);
+        QFETCH(QByteArray, klass);
+        QFETCH(bool, used);
+        QFETCH(Settings, expected);
+        QTemporaryDir ownDir, classDir;
+        if (!own.isNull()) writeRaw(settingsFilePath(ownDir.path()), own);
+        if (!klass.isNull()) writeRaw(settingsFilePath(classDir.path()), klass);
+        bool usedFile = !used;
+        QVERIFY(same(readStartupSettings(ownDir.path(), classDir.path(), &usedFile), expected));
+        QCOMPARE(usedFile, used);
+        QCOMPARE(QFile::exists(settingsFilePath(ownDir.path())), !own.isNull());
+        if (!klass.isNull()) QCOMPARE(readRaw(settingsFilePath(classDir.path())), klass);
+    }
+
+    void noClassFolderMeansNoClassFile() {
+        QTemporaryDir ownDir;
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(ownDir.path()));
+        writeRaw(settingsFilePath(QString()), kExampleBytes); // the bare name must not be read
+        QTemporaryDir empty;
+        bool used = true;
+        const Settings s = readStartupSettings(empty.path(), QString(), &used);
+        QDir::setCurrent(cwd);
+        QVERIFY(same(s, defaultSettings()));
+        QVERIFY(!used);
     }
 
     void bareNameMeansTheCurrentFolder() {

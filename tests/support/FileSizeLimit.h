@@ -10,7 +10,9 @@ public:
         getrlimit(RLIMIT_FSIZE, &old_);
         struct rlimit small = old_;
         small.rlim_cur = bytes;
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        // SIGXFSZ at its default action, which ends the process: the program's own writes
+        // must turn the limit into a failed write.
+        oldHandler_ = std::signal(SIGXFSZ, SIG_DFL);
         ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
     }
     ~FileSizeLimit() {

@@ -70,6 +70,7 @@ Services World::services() {
     s.sound = sound;
     s.help = help;
     s.settingsDir = dir.path();
+    s.classSettingsDir = classSettingsDir();
     s.timersAvailable = timersAvailable;
     return s;
 }
@@ -105,6 +106,10 @@ void World::freshPaintInto(Canvas& scratch) {
 void World::tick() {
     TMessage msg;
     win->WMTimer(msg);
+}
+
+QString World::classSettingsDir() const {
+    return QDir(dir.path()).filePath(QStringLiteral("class"));
 }
 
 QString World::settingsPath() const {

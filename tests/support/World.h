@@ -110,6 +110,8 @@ struct World {
     // Runs one timer message as the platform would deliver it.
     void tick();
     QString settingsPath() const;
+    // Stands for /etc/kurun: missing unless a test makes it.
+    QString classSettingsDir() const;
 };
 
 // Pixels that differ between two images of one size (-1 if the sizes differ).

@@ -1,0 +1,42 @@
+#include "app/startup.h"
+
+#include <QGuiApplication>
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    CommandLine c;
+    for (const QString& a : arguments) {
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            c.action = CommandLine::Action::Help;
+            break;
+        }
+        if (a == QLatin1String("-v") || a == QLatin1String("--version")) {
+            c.action = CommandLine::Action::Version;
+            break;
+        }
+    }
+    return c;
+}
+
+QString helpText() {
+    return QStringLiteral(
+        "Usage: kurun [OPTION]...\n"
+        "ポポラン: learn to read an analog clock.\n"
+        "\n"
+        "  -h, --help     print this help and exit\n"
+        "  -v, --version  print the version and exit\n"
+        "\n"
+        "The options of Qt programs (-platform, -style, ...) are also accepted.\n"
+        "The teacher's settings are kept in NOBARIK.SET in the current folder; without it,\n"
+        "the class's settings are read from /etc/kurun/NOBARIK.SET. See kurun(1).\n");
+}
+
+QString versionText() {
+    return QStringLiteral("kurun " KURUN_VERSION "\n");
+}
+
+void nameApplication() {
+    QGuiApplication::setApplicationName(QStringLiteral("kurun"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("ポポラン"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(KURUN_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.popolan.kurun"));
+}

@@ -1,0 +1,32 @@
+# Runs inside `cmake --install`: KURUN_STEP "before" notes the folders that do not exist yet,
+# "after" adds the files just installed. The list is the union of every install from this
+# build, so that the uninstall removes all of it and nothing else.
+if("$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" MATCHES "/_CPack_Packages/")
+    return() # a package being staged: the package manager keeps its own list
+endif()
+if(DEFINED ENV{KURUN_INSTALL_MANIFEST})
+    set(KURUN_MANIFEST "$ENV{KURUN_INSTALL_MANIFEST}") # a test's own list
+endif()
+set(entries)
+if(EXISTS "${KURUN_MANIFEST}")
+    file(STRINGS "${KURUN_MANIFEST}" entries)
+endif()
+if(KURUN_STEP STREQUAL "before")
+    foreach(dir ${KURUN_INSTALL_DIRS})
+        set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${dir}")
+        while(NOT EXISTS "${path}")
+            list(APPEND entries "dir ${path}")
+            get_filename_component(path "${path}" DIRECTORY)
+        endwhile()
+    endforeach()
+else()
+    foreach(file ${CMAKE_INSTALL_MANIFEST_FILES})
+        if(NOT "$ENV{DESTDIR}" STREQUAL "" AND NOT file MATCHES "^$ENV{DESTDIR}")
+            set(file "$ENV{DESTDIR}${file}")
+        endif()
+        list(APPEND entries "file ${file}")
+    endforeach()
+endif()
+list(REMOVE_DUPLICATES entries)
+list(JOIN entries "\n" text)
+file(WRITE "${KURUN_MANIFEST}" "${text}\n")
