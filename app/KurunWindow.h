@@ -89,6 +89,15 @@ public:
     int16_t qtime = 0;
     QString qtxt;
     QString atxt;
+    // After a wrong answer or a time-out, until the next question or the test's end: the right
+    // time in words (ktxt), the named mistake (mtxt, may be empty) and, where the hands were to
+    // be set, the right time kji:kfun drawn faintly under the child's hands (kji -1: none).
+    QString ktxt;
+    QString mtxt;
+    int16_t kji = -1;
+    int16_t kfun = 0;
+    // 1 while the question panel shows the time in words when no test runs.
+    int16_t yomi = 1;
 
     // --- Handlers ---
     void handleSji(TMessage& msg);
@@ -120,6 +129,8 @@ public:
     void CMHelp(TMessage& msg);
     void CMHelpOnHelp(TMessage& msg);
     void CMAbout(TMessage& msg);
+    void CMYomi(TMessage& msg);    // the time in words on or off
+    void CMYomiage(TMessage& msg); // speaks the time in words
     QString GetClassName() const;
 
     // --- Drawing and state operations ---
@@ -152,6 +163,19 @@ public:
     void stepHourHand(int hours);
     // The per-tick work of a running test (blink, time bar, time-out).
     void testTick(Hdc& hdc);
+    // The time in words of the hands and of the digits, in the idle panel.
+    void showYOMI(Hdc& hdc);
+    // Redraws the time in words when a time it reads has changed since it was drawn.
+    void followYOMI();
+    // Speaks the reading under the point (x, y), if one is there and a voice exists.
+    bool yomiageAt(int x, int y);
+    // The pointing hand over a reading that can be spoken, the arrow elsewhere.
+    void pointYOMI(int x, int y);
+    // The faint right hands: drawn (in setHARI and Paint) under the child's hands.
+    void showKOTAE(Hdc& hdc);
+    // Shows the right time after a wrong answer or time-out, and takes it away again.
+    void putKOTAE(Hdc& hdc, bool timedOut);
+    void takeKOTAE(Hdc& hdc);
 
     // --- Timers and locks: the only writers of tid, tfix, mfix and bfix ---
     // The live clock ticks every second on timer 1, a test every 250 ms on timer 2; tid holds
@@ -204,6 +228,10 @@ private:
     void buildFaceInput();
 
     Services svc_;
+    QAction* yomiAction_ = nullptr;
+    bool overYomi_ = false;
+    // The times the drawn reading reads: hands hour, minute; digits hour, minute, 24-hour.
+    std::array<int, 5> yomiShown_{-1, -1, -1, -1, -1};
     ClientArea* client_ = nullptr;
     WindowTimers* timers_ = nullptr;
     FocusStop* faceStop_ = nullptr;      // the face's keyboard stop, after every control

@@ -127,9 +127,13 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     arect = layout::kAnswerText;
     svc_.random->randomize(static_cast<uint32_t>(svc_.clock->calendarSeconds())); // 20
     setPhrases(Phrases{}); // 21
+    yomi = svc_.preferences->readingShown() ? 1 : 0;
+    if (yomiAction_) yomiAction_->setChecked(yomi == 1);
 
     bindDispatch();
     client_->onRepaint = [this] { repaintAll(); };
+    // Whatever a handler changed, the time in words follows once it has drawn.
+    client_->onReleased = [this] { followYOMI(); };
     client_->onLButtonDown = [this](TMessage& m) { WMLButtonDown(m); };
     client_->onLButtonUp = [this](TMessage& m) { WMLButtonUp(m); };
     client_->onMouseMove = [this](TMessage& m) { WMMouseMove(m); };
@@ -178,6 +182,9 @@ void KurunWindow::buildMenu() {
         return a;
     };
     add(teacher, QStringLiteral("問題設定(&S)"), 1001);
+    yomiAction_ = add(teacher, QStringLiteral("時刻の読み方を表示(&Y)"), 1002);
+    yomiAction_->setCheckable(true);
+    yomiAction_->setChecked(true);
     teacher->addSeparator();
     add(teacher, QStringLiteral("終了(&X)"), 1000);
 
@@ -201,9 +208,10 @@ void KurunWindow::bindDispatch() {
         {996, &KurunWindow::handleBhelp}, {113, &KurunWindow::handleBend},
     };
     commandTable_ = {
-        {1001, &KurunWindow::CMSettei}, {1000, &KurunWindow::CMQuit},
-        {996, &KurunWindow::CMHelp},    {997, &KurunWindow::CMHelpOnHelp},
-        {999, &KurunWindow::CMAbout},
+        {1001, &KurunWindow::CMSettei},  {1000, &KurunWindow::CMQuit},
+        {996, &KurunWindow::CMHelp},     {997, &KurunWindow::CMHelpOnHelp},
+        {999, &KurunWindow::CMAbout},    {1002, &KurunWindow::CMYomi},
+        {1003, &KurunWindow::CMYomiage},
     };
     connect(sji, &ActionScrollBar::scrolled, this, [this] { dispatchControl(101); });
     connect(sfun, &ActionScrollBar::scrolled, this, [this] { dispatchControl(102); });

@@ -55,5 +55,14 @@ constexpr Rect16 kTimeBar{445, 220, 635, 225};
 constexpr Rect16 kQuestionArea{395, 230, 635, 340}; // wiped before the texts are drawn
 constexpr Rect16 kQuestionText{400, 235, 630, 300};
 constexpr Rect16 kAnswerText{400, 300, 630, 335};
+// After a wrong answer that has a name: the result line and the mistake's two lines, smaller,
+// in the answer's room down to the panel's frame.
+constexpr Rect16 kResultAndMistake{400, 300, 630, 339};
+
+// The time in words when no test runs: a block for the hands and one for the digits, each its
+// label and, from kReadingColumn on, the hour over the minutes.
+constexpr Rect16 kHandsReading{400, 238, 630, 284};
+constexpr Rect16 kDigitsReading{400, 290, 630, 336};
+constexpr int kReadingColumn = 452;
 
 } // namespace layout

@@ -29,6 +29,7 @@ void KurunWindow::Paint(Hdc& hdc) {
     hdc.setTextColor(QColor(255, 255, 255));
     hdc.textOut(layout::kHourUnit.x, layout::kHourUnit.y, QStringLiteral("時"));
     hdc.textOut(layout::kMinuteUnit.x, layout::kMinuteUnit.y, QStringLiteral("分"));
+    showKOTAE(hdc);
     tan->show(hdc);
     cho->show(hdc);
     if (move == 1 && byo) byo->showROP2(hdc);

@@ -11,6 +11,7 @@ void KurunWindow::setHARI(Hdc& hdc) {
     rsuji(hdc);
     cho->rad = m;
     tan->rad = h;
+    showKOTAE(hdc); // the white of the old hands may have cut the faint ones
     tan->show(hdc);
     cho->show(hdc);
 }

@@ -5,6 +5,7 @@
 void KurunWindow::WMLButtonDown(TMessage& msg) {
     const int x = msg.x;
     const int y = msg.y;
+    yomiageAt(x, y); // the reading speaks; the press goes on as any press outside the face
     const int where = plateAt(x, y);
     if (where == 2 && mfix != 0) return;
     if (where != 2 && tfix != 0) return;
@@ -48,6 +49,7 @@ void KurunWindow::WMLButtonDown(TMessage& msg) {
 void KurunWindow::WMMouseMove(TMessage& msg) {
     // A drag held while the hands got locked (the live clock or a question switched on from the
     // keyboard) must not move them: the lock means no change by the mouse.
+    if (bdown == 0) pointYOMI(msg.x, msg.y);
     if (bdown == 0 || tfix != 0) return;
     turnMinuteHand(minuteAtPointer(msg.x, msg.y));
 }

@@ -6,8 +6,9 @@
 #include <QWidget>
 
 std::vector<Accelerator> loadAccelerators(const QString& name) {
-    // The program has one table: F1 alone gives the help contents.
-    if (name == QLatin1String("ACCTABLE")) return {{QKeySequence(Qt::Key_F1), 996}};
+    // The program has one table: F1 alone gives the help contents, F2 speaks the time in words.
+    if (name == QLatin1String("ACCTABLE"))
+        return {{QKeySequence(Qt::Key_F1), 996}, {QKeySequence(Qt::Key_F2), 1003}};
     return {};
 }
 

@@ -19,6 +19,7 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kMinimum) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     canvas_.setOnRelease([this] {
+        if (onReleased) onReleased();
         update();
         if (renewPending_) {
             renewPending_ = false;

@@ -18,6 +18,8 @@ public:
     // Runs when the canvas has been made anew and must be painted whole.
     std::function<void()> onRepaint;
     std::function<void(TMessage&)> onLButtonDown, onLButtonUp, onMouseMove, onRButtonDown;
+    // Runs whenever the last drawing surface on the canvas has been released.
+    std::function<void()> onReleased;
 
     // Makes the canvas anew at the current size and has it painted whole (later, if a
     // drawing surface is open on it now).

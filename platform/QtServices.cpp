@@ -74,4 +74,6 @@ void Services::fillDefaults() {
     if (!pictures) pictures = std::make_shared<PictureLoader>();
     if (!help) help = std::make_shared<HelpViewerService>();
     if (!sound) sound = std::make_shared<Sound>();
+    if (!speech) speech = makeSystemSpeech();
+    if (!preferences) preferences = std::make_shared<Preferences>();
 }

@@ -77,6 +77,28 @@ public:
     virtual void beep();
 };
 
+// Speaking a text aloud in a Japanese voice. The base speaks nothing and has no voice.
+class Speech {
+public:
+    virtual ~Speech() = default;
+    // Whether a Japanese voice is there to speak; it may come some time after the start.
+    virtual bool available() const { return false; }
+    // Returns at once; a new text cuts off one still being spoken.
+    virtual void say(const QString& text);
+};
+
+// The speech of the platform, where the program was built with it.
+std::shared_ptr<Speech> makeSystemSpeech();
+
+// The program's own choices kept between runs (apart from the teacher's settings file).
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+    // Whether the question panel shows the time in words when no test runs.
+    virtual bool readingShown() const;
+    virtual void setReadingShown(bool on);
+};
+
 // Everything the main window uses of the outside world. Unset members get the real ones.
 struct Services {
     std::shared_ptr<Clock> clock;
@@ -86,6 +108,8 @@ struct Services {
     std::shared_ptr<PictureLoader> pictures;
     std::shared_ptr<HelpService> help;
     std::shared_ptr<Sound> sound;
+    std::shared_ptr<Speech> speech;
+    std::shared_ptr<Preferences> preferences;
     // Folder of the settings file; empty means the current directory.
     QString settingsDir;
     // Folder of the class's settings file, read (never written) when the own folder has no

@@ -23,6 +23,7 @@ void stopLiveClock(KurunWindow& w, Hdc& hdc) {
 
 // Puts the next question that is still open, or ends the test when none is left.
 void advance(KurunWindow& w, Hdc& hdc) {
+    w.takeKOTAE(hdc);
     w.answer = 0;
     w.bques->setText(kAnswerCaption);
     const NextQuestion next = nextQuestion(w.qno, w.ques);
@@ -49,6 +50,7 @@ void judge(KurunWindow& w, Hdc& hdc) {
     w.ques[w.qno] = judgedMark(right);
     w.atxt = right ? QStringLiteral("正かい，よくできました。")
                    : QStringLiteral("ざんねん，まちがいをたしかめよう。");
+    if (!right) w.putKOTAE(hdc, false);
     w.showQUES(hdc);
     w.tend(hdc);
 }
@@ -89,6 +91,7 @@ void KurunWindow::handleBans(TMessage&) {
         bques->setText(kTestCaption);
         stopTestTimer();
         Hdc hdc(canvas());
+        takeKOTAE(hdc);
         showQUES(hdc);
         clearLocks();
         return;
@@ -118,6 +121,7 @@ void KurunWindow::testTick(Hdc& hdc) {
         qon = 1;
         bques->setText(kNextCaption);
         atxt = QStringLiteral("時間切れ，ざんねんでした。");
+        putKOTAE(hdc, true);
         showQUES(hdc);
         tend(hdc);
     }
@@ -135,6 +139,7 @@ void KurunWindow::tend(Hdc& hdc) {
             test = 0;
             clearLocks();
             bques->setText(kTestCaption);
+            takeKOTAE(hdc);
             showQUES(hdc);
             return;
         }
@@ -151,6 +156,7 @@ void KurunWindow::tend(Hdc& hdc) {
     const EndChoice choice = endChoiceOf(eb);
     qno = restartMarks(choice, ques);
     if (choice == EndChoice::New) shutudai2();
+    takeKOTAE(hdc);
     qtime = 0;
     qon = 0;
     startTestTimer();

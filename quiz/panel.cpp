@@ -1,24 +1,45 @@
 // The question panel: text, progress marks and time bar.
 #include "app/KurunWindow.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 using layout::kTimeBar;
+
+namespace {
+constexpr int kSmallText = 12; // pixels
+} // namespace
 
 void KurunWindow::showQUES(Hdc& hdc) {
     hdc.rectangle(layout::kQuestionArea); // wipes the previous text
     if (test == 0) {
         for (int i = 0; i < 10; ++i)
             hdc.ellipse(layout::markRect(i));
+        showYOMI(hdc);
     } else {
         hdc.setTextColor(QColor(0, 0, 0));
-        hdc.drawTextWrapped(qrect, qtxt);
+        // qno is a valid index whenever a question has been judged; anything else reads as
+        // not correct rather than outside the marks.
+        const bool correct = qno >= 0 && qno < 10 && ques[qno] == 2;
+        const bool kotae = answer == 1 && !correct && !ktxt.isEmpty();
+        // The right time goes on the line under the question, which its three lines leave free.
+        hdc.drawTextWrapped(qrect, kotae ? qtxt + QLatin1Char('\n') + ktxt : qtxt);
         if (answer == 1) {
-            // qno is a valid index whenever a question has been judged; anything else reads as
-            // not correct rather than outside the marks.
-            const bool correct = qno >= 0 && qno < 10 && ques[qno] == 2;
             hdc.setTextColor(correct ? QColor(0, 0, 255) : QColor(255, 0, 0));
-            hdc.drawTextWrapped(arect, atxt);
+            if (kotae && !mtxt.isEmpty()) {
+                // The result and the named mistake share the result's room in a smaller size:
+                // one line of result, two of mistake.
+                QFont small = hdc.font();
+                small.setPixelSize(kSmallText);
+                const Selected<QFont> font(hdc, small);
+                const Rect16 r = layout::kResultAndMistake;
+                const int line = QFontMetrics(small).lineSpacing();
+                hdc.drawTextWrapped(r.left, r.top, r.right, r.top + line, atxt);
+                hdc.setTextColor(QColor(0, 0, 0));
+                hdc.drawTextWrapped(r.left, r.top + line, r.right, r.bottom, mtxt);
+            } else {
+                hdc.drawTextWrapped(arect, atxt);
+            }
         }
         hdc.setTextColor(QColor(0, 0, 0));
         const Brush red{QColor(255, 0, 0)};

@@ -6,6 +6,10 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
     desktop-file-utils appstream lintian
+    # Speech: Qt's text-to-speech through speech-dispatcher and espeak-ng's Japanese voice
+    # (the CMake files of qt6-speech-dev look for Qt6QmlIntegration, in qt6-declarative-dev).
+    qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
+    speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 if [ "${KURUN_EXTRA_PACKAGES:-}" ]; then
     # shellcheck disable=SC2206

@@ -66,12 +66,14 @@ private slots:
         QVERIFY(teacher);
         QCOMPARE(teacher->title(), QStringLiteral("先生用(&T)"));
         const QList<Item> teacherItems = itemsOf(teacher);
-        QCOMPARE(teacherItems.size(), 3);
+        QCOMPARE(teacherItems.size(), 4);
         QCOMPARE(teacherItems[0].text, QStringLiteral("問題設定(&S)"));
         QCOMPARE(teacherItems[0].command, 1001);
-        QVERIFY(teacherItems[1].text.isEmpty());
-        QCOMPARE(teacherItems[2].text, QStringLiteral("終了(&X)"));
-        QCOMPARE(teacherItems[2].command, 1000);
+        QCOMPARE(teacherItems[1].text, QStringLiteral("時刻の読み方を表示(&Y)"));
+        QCOMPARE(teacherItems[1].command, 1002);
+        QVERIFY(teacherItems[2].text.isEmpty());
+        QCOMPARE(teacherItems[3].text, QStringLiteral("終了(&X)"));
+        QCOMPARE(teacherItems[3].command, 1000);
 
         QMenuBar* right = helpBar(*w.win);
         QVERIFY(right);

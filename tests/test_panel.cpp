@@ -64,14 +64,21 @@ class TestPanel : public QObject {
 private slots:
     // Outside a test: a white panel, ten white rings and an empty bar, whatever the test fields
     // still hold from an earlier test.
+    // With the time in words switched on, the hands' and the digits' readings are the only ink
+    // inside the panel, in black, each in its own block.
     void idleArea_data() {
         QTest::addColumn<bool>("stale");
-        QTest::newRow("fresh start") << false;
-        QTest::newRow("after a test") << true;
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("fresh start") << false << false;
+        QTest::newRow("after a test") << true << false;
+        QTest::newRow("fresh start, time in words") << false << true;
+        QTest::newRow("after a test, time in words") << true << true;
     }
     void idleArea() {
         QFETCH(bool, stale);
+        QFETCH(bool, reading);
         World w(10, 8);
+        w.win->yomi = reading ? 1 : 0;
         if (stale) {
             runningTest(*w.win, {2, 1, 2, 1, 2, 1, 2, 1, 2, 1}, 9);
             w.win->answer = 1;
@@ -85,7 +92,24 @@ private slots:
         // Panel (395, 230, 635, 340): black outline on its edge pixels, white inside.
         const QRect panel(QPoint(395, 230), QPoint(634, 339));
         const QRect inside = panel.adjusted(1, 1, -1, -1);
-        QCOMPARE(countColour(img, inside, kWhite), inside.width() * inside.height());
+        if (reading) {
+            const QRect hands(QPoint(400, 238), QPoint(629, 283));
+            const QRect digits(QPoint(400, 290), QPoint(629, 335));
+            QVERIFY(countTint(img, hands, Tint::Dark) > 20);
+            QVERIFY(countTint(img, digits, Tint::Dark) > 20);
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x) {
+                    const Tint t = tint(img.pixel(x, y));
+                    if (hands.contains(x, y) || digits.contains(x, y)) {
+                        if (t == Tint::Blue || t == Tint::Red)
+                            QFAIL(qPrintable(QStringLiteral("colour at (%1, %2)").arg(x).arg(y)));
+                    } else if (t != Tint::White) {
+                        QFAIL(qPrintable(QStringLiteral("ink at (%1, %2)").arg(x).arg(y)));
+                    }
+                }
+        } else {
+            QCOMPARE(countColour(img, inside, kWhite), inside.width() * inside.height());
+        }
         for (QPoint p : {panel.topLeft(), panel.topRight(), panel.bottomLeft(), panel.bottomRight(),
                          QPoint(500, 230), QPoint(395, 300)})
             QCOMPARE(at(img, p.x(), p.y()), kBlack);

@@ -226,7 +226,8 @@ private slots:
             return out;
         };
         QCOMPARE(describe(top[0]->menu()),
-                 (QStringList{QStringLiteral("問題設定(&S)=1001"), QStringLiteral("-"),
+                 (QStringList{QStringLiteral("問題設定(&S)=1001"),
+                              QStringLiteral("時刻の読み方を表示(&Y)=1002"), QStringLiteral("-"),
                               QStringLiteral("終了(&X)=1000")}));
         QCOMPARE(describe(right->actions()[0]->menu()),
                  (QStringList{QStringLiteral("「ポポラン」の使い方(&C)=996"),

@@ -196,8 +196,20 @@ std::optional<Failure> Runner::check(bool withCanvas) {
     // The left button.
     if (k.bdown && !held_)
         return fail("bdown", QStringLiteral("bdown is 1 with no left button down"));
-    if (!k.bdown && k.client()->cursor().shape() != Qt::ArrowCursor)
+    // Without a drag: the arrow, or the pointing hand over a time in words that can speak.
+    const Qt::CursorShape shape = k.client()->cursor().shape();
+    const bool speakable = !k.test && k.yomi && k.services().speech->available();
+    if (!k.bdown && shape != Qt::ArrowCursor && !(shape == Qt::PointingHandCursor && speakable))
         return fail("cursor", QStringLiteral("the hand cursor stays after the drag"));
+
+    // The right answer: shown after a wrong answer or a time-out until the test moves on, its
+    // hands only where the hands were to be set.
+    const bool judgedWrong = k.test && k.answer && k.qno >= 0 && k.qno <= 9 && k.ques[k.qno] == 1;
+    if (k.ktxt.isEmpty() == judgedWrong)
+        return fail("right answer", QStringLiteral("the right time shows exactly after a mistake"));
+    if ((k.kji >= 0) != (judgedWrong && handsJudged(k.toi[k.qno].type)))
+        return fail("right answer",
+                    QStringLiteral("the faint hands show exactly after a mistake on the hands"));
 
     // Scroll bars.
     for (ActionScrollBar* b : {k.sji, k.sfun})

@@ -69,6 +69,8 @@ Services World::services() {
     s.pictures = pictures;
     s.sound = sound;
     s.help = help;
+    s.speech = speech;
+    s.preferences = preferences;
     s.settingsDir = dir.path();
     s.classSettingsDir = classSettingsDir();
     s.timersAvailable = timersAvailable;

@@ -68,6 +68,27 @@ public:
     void beep() override { ++beeps; }
 };
 
+// Speech that a test can watch: what was said, and whether a voice is there.
+class RecordingSpeech : public Speech {
+public:
+    bool voice = true;
+    QStringList said;
+    bool available() const override { return voice; }
+    void say(const QString& text) override { said << text; }
+};
+
+// The program's own choices, kept in memory only.
+class MemoryPreferences : public Preferences {
+public:
+    bool reading = true;
+    int writes = 0;
+    bool readingShown() const override { return reading; }
+    void setReadingShown(bool on) override {
+        reading = on;
+        ++writes;
+    }
+};
+
 struct HelpCall {
     QString file;
     int command;
@@ -94,6 +115,8 @@ struct World {
     std::shared_ptr<FakePictures> pictures = std::make_shared<FakePictures>();
     std::shared_ptr<CountingSound> sound = std::make_shared<CountingSound>();
     std::shared_ptr<RecordingHelp> help = std::make_shared<RecordingHelp>();
+    std::shared_ptr<RecordingSpeech> speech = std::make_shared<RecordingSpeech>();
+    std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
     QTemporaryDir dir;
     bool timersAvailable = true;
     std::unique_ptr<KurunWindow> win;

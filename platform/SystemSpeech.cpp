@@ -1,0 +1,112 @@
+#include "platform/SystemSpeech.h"
+
+#include <QLocale>
+#include <QThread>
+
+#ifdef KURUN_HAVE_SPEECH
+#include <QTextToSpeech>
+#include <QVoice>
+#endif
+
+class SpeechWorker : public QObject {
+public:
+    SpeechWorker(QString engine, std::shared_ptr<std::atomic<bool>> ready,
+                 std::shared_ptr<std::atomic<bool>> settled,
+                 std::shared_ptr<std::atomic<int>> started)
+        : engine_(std::move(engine)), ready_(std::move(ready)), settled_(std::move(settled)),
+          started_(std::move(started)) {}
+
+    // Runs on the speech thread.
+    void start() {
+#ifdef KURUN_HAVE_SPEECH
+        QStringList engines = QTextToSpeech::availableEngines();
+        if (!engine_.isEmpty())
+            engines = engines.contains(engine_) ? QStringList{engine_} : QStringList{};
+        for (const QString& e : engines) {
+            auto* tts = new QTextToSpeech(e, this);
+            if (tts->state() == QTextToSpeech::Ready && useJapanese(*tts)) {
+                tts_ = tts;
+                connect(tts, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State st) {
+                    if (st == QTextToSpeech::Speaking) ++*started_;
+                });
+                break;
+            }
+            delete tts;
+        }
+#endif
+        *ready_ = tts_ != nullptr;
+        *settled_ = true;
+    }
+
+    void speak(const QString& text) {
+#ifdef KURUN_HAVE_SPEECH
+        if (!tts_) return;
+        tts_->stop();
+        tts_->say(text);
+#else
+        (void)text;
+#endif
+    }
+
+private:
+#ifdef KURUN_HAVE_SPEECH
+    static bool useJapanese(QTextToSpeech& tts) {
+        for (const QLocale& l : tts.availableLocales()) {
+            if (l.language() != QLocale::Japanese) continue;
+            tts.setLocale(l);
+            const QList<QVoice> voices = tts.availableVoices();
+            if (voices.isEmpty()) continue;
+            tts.setVoice(voices.first());
+            return true;
+        }
+        return false;
+    }
+    QTextToSpeech* tts_ = nullptr;
+#else
+    QObject* tts_ = nullptr;
+#endif
+    QString engine_;
+    std::shared_ptr<std::atomic<bool>> ready_;
+    std::shared_ptr<std::atomic<bool>> settled_;
+    std::shared_ptr<std::atomic<int>> started_;
+};
+
+SystemSpeech::SystemSpeech(const QString& engine)
+    : thread_(new QThread), ready_(std::make_shared<std::atomic<bool>>(false)),
+      settled_(std::make_shared<std::atomic<bool>>(false)),
+      started_(std::make_shared<std::atomic<int>>(0)) {
+    thread_->setObjectName(QStringLiteral("speech"));
+    worker_ = new SpeechWorker(engine, ready_, settled_, started_);
+    worker_->moveToThread(thread_);
+    QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_->start(QThread::LowPriority);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->start(); }, Qt::QueuedConnection);
+}
+
+SystemSpeech::~SystemSpeech() {
+    thread_->quit();
+    if (thread_->wait(2000)) {
+        delete thread_;
+        return;
+    }
+    // The engine is still connecting and cannot be interrupted: leave the thread to the end of
+    // the process rather than hang the program's exit.
+    *ready_ = false;
+}
+
+void SystemSpeech::say(const QString& text) {
+    if (!*ready_) return;
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_, text] { w->speak(text); }, Qt::QueuedConnection);
+}
+
+void Speech::say(const QString&) {}
+
+std::shared_ptr<Speech> makeSystemSpeech() {
+#ifdef KURUN_HAVE_SPEECH
+    return std::make_shared<SystemSpeech>();
+#else
+    return std::make_shared<Speech>();
+#endif
+}

@@ -1,0 +1,100 @@
+#include "quiz/mistakes.h"
+
+#include "quiz/flow.h"
+
+namespace {
+
+int minutesOfDay(ClockTime t) {
+    return t.hour * 60 + t.minute;
+}
+
+ClockTime fromMinutes(int t) {
+    t %= 1440;
+    if (t < 0) t += 1440;
+    return {t / 60, t % 60};
+}
+
+// The question as it is put: a backward offset counts its minutes backwards too.
+Mondai asPut(Mondai q) {
+    applyOffsetSign(q);
+    return q;
+}
+
+// The offset counted the other way from the same base.
+ClockTime reversedTarget(const Mondai& q) {
+    const Mondai r = asPut(q);
+    return fromMinutes(r.qh * 60 + r.qm - r.dh * 60 - r.dm);
+}
+
+bool hasOffset(const Mondai& q) {
+    return q.type >= 3 && q.type <= 5 && (q.dh != 0 || q.dm != 0);
+}
+
+// The hands read the other way round: the minute hand's numeral as the hour, and the place of
+// the hour hand (its numeral, or the minute mark under it) as the minutes.
+bool swapped(ClockTime t, ClockTime a) {
+    const int minuteNumeralBefore = (t.minute / 5) % 12;
+    const int minuteNumeralAfter = ((t.minute + 4) / 5) % 12;
+    const int hourNumeralMinute = (t.hour % 12) * 5;
+    const int hourHandMinute = hourNumeralMinute + t.minute / 12;
+    const int h = a.hour % 12;
+    return (h == minuteNumeralBefore || h == minuteNumeralAfter) &&
+           (a.minute == hourNumeralMinute || a.minute == hourHandMinute);
+}
+
+} // namespace
+
+QString answerText(const Mondai& q, const Phrases& p) {
+    const ClockTime t = targetTime(asPut(q));
+    QString s = QStringLiteral("こたえは ") + (t.hour < 12 ? p.gozen : p.gogo) +
+                QString::number(t.hour % 12) + p.ji;
+    if (t.minute != 0) s += QString::number(t.minute) + p.fun;
+    return s;
+}
+
+Mistake mistakeIn(const Mondai& q, ClockTime a) {
+    const ClockTime t = targetTime(asPut(q));
+    if (a == t) return Mistake::None;
+    if (hasOffset(q) && a == reversedTarget(q)) return Mistake::OffsetReversed;
+    const int diff = ((minutesOfDay(a) - minutesOfDay(t)) % 1440 + 1440) % 1440;
+    if (diff == 720) return Mistake::HalfDay;
+    if (diff == 60) return Mistake::HourAhead;
+    if (diff == 1440 - 60) return Mistake::HourBehind;
+    if (a.hour == t.hour && t.minute >= 5 && a.minute == t.minute / 5)
+        return Mistake::MinuteAsNumeral;
+    if (a.hour == t.hour && t.minute >= 1 && t.minute <= 11 && a.minute == t.minute * 5)
+        return Mistake::MinuteAsNumeral;
+    if (swapped(t, a)) return Mistake::HandsSwapped;
+    return Mistake::None;
+}
+
+Mistake mistakeOf(const Mondai& q, ClockTime hands, ClockTime digits) {
+    const ClockTime t = targetTime(asPut(q));
+    if (handsJudged(q.type) && hands != t) {
+        const Mistake m = mistakeIn(q, hands);
+        if (m != Mistake::None) return m;
+    }
+    if (digitsJudged(q.type) && digits != t) return mistakeIn(q, digits);
+    return Mistake::None;
+}
+
+QString mistakeLine(Mistake m) {
+    switch (m) {
+    case Mistake::HalfDay:
+        return QStringLiteral("ごぜんと ごごが，ぎゃくだったね。");
+    case Mistake::HandsSwapped:
+        return QStringLiteral("ながい はりと みじかい はりを，\nとりかえて よんだね。");
+    case Mistake::HourAhead:
+        return QStringLiteral(
+            "1時間 おおいよ。みじかい はりは，\nまだ つぎの すうじの てまえだね。");
+    case Mistake::HourBehind:
+        return QStringLiteral("1時間 すくないよ。\nみじかい はりが すぎた すうじだよ。");
+    case Mistake::MinuteAsNumeral:
+        return QStringLiteral("ながい はりは，\nすうじ 1つで 5分だよ。");
+    case Mistake::OffsetReversed:
+        return QStringLiteral("「まえ」は じかんを もどす，\n「ご」は すすめるんだよ。");
+    case Mistake::None:
+        break;
+    }
+    return {};
+}

@@ -1,0 +1,93 @@
+// The time in words in the idle question panel: drawn, followed, spoken, switched.
+#include "app/KurunWindow.h"
+#include "quiz/reading.h"
+
+#include <QAction>
+
+namespace {
+using layout::kDigitsReading;
+using layout::kHandsReading;
+
+QString handsReading(const KurunWindow& w) {
+    return timeReading(w.ji, w.fun);
+}
+QString digitsReading(const KurunWindow& w) {
+    return timeReading(w.now.hour, w.now.minute, w.go2 == 0);
+}
+
+bool speakable(KurunWindow& w) {
+    return w.test == 0 && w.yomi == 1 && w.services().speech->available();
+}
+
+// The label, and beside it the hour over the minutes, so that no word is broken.
+void block(Hdc& hdc, const Rect16& r, const QString& label, int hour, int minute, bool h24) {
+    hdc.drawTextWrapped(r.left, r.top, layout::kReadingColumn, r.bottom, label);
+    hdc.drawTextWrapped(layout::kReadingColumn, r.top, r.right, r.bottom,
+                        hourPartReading(hour, h24) + QLatin1Char('\n') + minuteReading(minute));
+}
+} // namespace
+
+void KurunWindow::showYOMI(Hdc& hdc) {
+    hdc.rectangle(layout::kQuestionArea);
+    if (yomi == 0) return;
+    const QColor old = hdc.setTextColor(QColor(0, 0, 0));
+    block(hdc, kHandsReading, stkurun, ji, fun, false);
+    block(hdc, kDigitsReading, stmoji, now.hour, now.minute, go2 == 0);
+    hdc.setTextColor(old);
+}
+
+void KurunWindow::followYOMI() {
+    if (overYomi_ && !speakable(*this)) {
+        overYomi_ = false;
+        client_->setCursor(Qt::ArrowCursor);
+    }
+    if (test != 0 || yomi == 0) return;
+    const std::array<int, 5> shown{ji, fun, now.hour, now.minute, go2 == 0 ? 1 : 0};
+    if (shown == yomiShown_) return;
+    yomiShown_ = shown;
+    Hdc hdc(canvas()); // its release comes back here and finds the reading drawn
+    showYOMI(hdc);
+}
+
+bool KurunWindow::yomiageAt(int x, int y) {
+    pointYOMI(x, y);
+    if (!speakable(*this)) return false;
+    if (kHandsReading.contains(x, y)) {
+        svc_.speech->say(handsReading(*this));
+        return true;
+    }
+    if (kDigitsReading.contains(x, y)) {
+        svc_.speech->say(digitsReading(*this));
+        return true;
+    }
+    return false;
+}
+
+void KurunWindow::pointYOMI(int x, int y) {
+    const bool over =
+        speakable(*this) && (kHandsReading.contains(x, y) || kDigitsReading.contains(x, y));
+    if (over == overYomi_) return;
+    overYomi_ = over;
+    client_->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void KurunWindow::CMYomi(TMessage&) {
+    yomi = yomi == 1 ? 0 : 1;
+    svc_.preferences->setReadingShown(yomi == 1);
+    if (yomiAction_) yomiAction_->setChecked(yomi == 1);
+    yomiShown_.fill(-1);
+    if (test == 0) {
+        Hdc hdc(canvas());
+        showYOMI(hdc);
+    }
+}
+
+void KurunWindow::CMYomiage(TMessage&) {
+    if (!speakable(*this)) return;
+    const QString hands = handsReading(*this), digits = digitsReading(*this);
+    if (hands == digits)
+        svc_.speech->say(hands);
+    else
+        svc_.speech->say(stkurun + QStringLiteral("は ") + hands + QStringLiteral("。") + stmoji +
+                         QStringLiteral("は ") + digits + QStringLiteral("。"));
+}
