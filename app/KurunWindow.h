@@ -138,6 +138,8 @@ public:
     void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y);
     bool showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y);
     bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y);
+    // Copies picture `name` (`pic` at scale 1) to (x, y), at the device's resolution.
+    void blit(Hdc& hdc, const QString& name, const QImage& pic, int x, int y);
     void showJI(Hdc& hdc);
     void showFUN(Hdc& hdc);
     void setHARI(Hdc& hdc);
@@ -209,6 +211,8 @@ public:
     int execDialog(std::unique_ptr<TemplateDialog> dialog);
     // Paints the whole canvas from the state.
     void repaintAll();
+    // Puts the controls at their layout places at the client area's scale, with its font.
+    void placeControls();
     // Sets the two thumbs from the digital time.
     void syncScrollBars();
     // Puts the hands at `t` (with the face's half of the day) and moves them on screen.
@@ -233,6 +237,7 @@ private:
     // The times the drawn reading reads: hands hour, minute; digits hour, minute, 24-hour.
     std::array<int, 5> yomiShown_{-1, -1, -1, -1, -1};
     ClientArea* client_ = nullptr;
+    ScaledStyle* controlStyle_ = nullptr; // the push buttons' style off scale 1
     WindowTimers* timers_ = nullptr;
     FocusStop* faceStop_ = nullptr;      // the face's keyboard stop, after every control
     PointerGestures* gestures_ = nullptr; // touch, holds and the wheel on the client area

@@ -1,6 +1,7 @@
 // Building the main window: class, menu, controls, starting state, dispatch table.
 #include "app/KurunWindow.h"
 #include "app/layout.h"
+#include "app/scaling.h"
 #include "face/placement.h"
 #include "platform/TemplateDialog.h"
 #include "settings/settingsfile.h"
@@ -18,6 +19,7 @@ namespace {
 // Each control carries its control id, as the platform's child windows did.
 template <typename W> W* place(W* w, int id, int x, int y, int width, int height) {
     w->setProperty("controlId", id);
+    w->setProperty(kLayoutRectProperty, QRect(x, y, width, height));
     w->setGeometry(x, y, width, height);
     w->setFocusPolicy(Qt::StrongFocus); // every control is a tab stop
     return w;
@@ -30,25 +32,6 @@ QPushButton* pushButton(QWidget* parent, int id, const QString& caption, int x, 
     b->setDefault(false);
     return b;
 }
-
-// The boxes' widths leave 16 to 20 pixels beside the caption for the mark, as the old
-// platform's small check mark did; the toolkit's own mark and gap are wider.
-class CheckBoxStyle : public QProxyStyle {
-public:
-    CheckBoxStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        switch (metric) {
-        case PM_IndicatorWidth:
-        case PM_IndicatorHeight:
-            return 13;
-        case PM_CheckBoxLabelSpacing:
-            return 3;
-        default:
-            return QProxyStyle::pixelMetric(metric, option, widget);
-        }
-    }
-};
 
 QCheckBox* checkBox(QWidget* parent, QStyle* style, int id, const QString& caption, int x, int y,
                     int w, int h) {
@@ -90,8 +73,12 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
 
     // 5. the two measured check boxes follow the caption's width in the default font
     const MeasuredWidths widths = measuredCheckBoxWidths(defaultFont());
-    auto* boxStyle = new CheckBoxStyle;
+    // The boxes' widths leave 16 to 20 pixels beside the caption for the mark, as the old
+    // platform's small check mark did; the toolkit's own mark and gap are wider.
+    auto* boxStyle = new ScaledStyle(1.0, true);
     boxStyle->setParent(this);
+    controlStyle_ = new ScaledStyle(1.0);
+    controlStyle_->setParent(this);
     c24 = checkBox(client_, boxStyle, 103, QStringLiteral("24時せい"), 400, 80, widths.c24, 25);
     cmove = checkBox(client_, boxStyle, 104, QStringLiteral("じどう"), 515, 80, widths.cmove, 25);
     crendo = checkBox(client_, boxStyle, 105, QStringLiteral("れんどう"), 475, 105, 80, 25);
@@ -132,6 +119,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
 
     bindDispatch();
     client_->onRepaint = [this] { repaintAll(); };
+    client_->onPlace = [this] { placeControls(); };
     // Whatever a handler changed, the time in words follows once it has drawn.
     client_->onReleased = [this] { followYOMI(); };
     client_->onLButtonDown = [this](TMessage& m) { WMLButtonDown(m); };
@@ -141,6 +129,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
 
     // The platform window and its controls exist as soon as they are made here.
     SetupWindow();
+    client_->setFixedScale(svc_.fixedScale);
     client_->renewCanvas();
 }
 

@@ -29,5 +29,7 @@ int main(int argc, char** argv) {
     if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
-    return WinMain(1);
+    Services services;
+    if (options.originalSize) services.fixedScale = 1.0;
+    return WinMain(1, services);
 }

@@ -13,6 +13,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             c.action = CommandLine::Action::Version;
             break;
         }
+        if (a == QLatin1String("--original-size")) c.originalSize = true;
     }
     return c;
 }
@@ -24,6 +25,9 @@ QString helpText() {
         "\n"
         "  -h, --help     print this help and exit\n"
         "  -v, --version  print the version and exit\n"
+        "  --original-size\n"
+        "                 show the window's picture at its original size (645 x 390)\n"
+        "                 instead of as large as the window allows\n"
         "\n"
         "The options of Qt programs (-platform, -style, ...) are also accepted.\n"
         "The teacher's settings are kept in NOBARIK.SET in the current folder; without it,\n"

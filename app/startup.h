@@ -7,6 +7,9 @@
 struct CommandLine {
     enum class Action { Run, Help, Version };
     Action action = Action::Run;
+    // --original-size: the layout at scale 1 in the window's top-left corner, as the old
+    // program showed it, instead of the largest scale that fits.
+    bool originalSize = false;
 };
 
 // Reads the arguments after the program's name. Unknown ones are left for Qt, which takes

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <sys/resource.h>
 #include <vector>
 
@@ -44,6 +46,53 @@ int firstFrame() {
     return 0;
 }
 
+// Live clock: one tick within a minute, and one that turns the minute.
+std::pair<double, double> liveTicks(World& w, int reps) {
+    w.win->cmove->click();
+    const double tick = measure(
+        [&] {
+            w.clock->advance(1);
+            if (w.clock->t.second == 0) w.clock->advance(1);
+            w.tick();
+        },
+        reps);
+    const double minuteTick = measure(
+        [&] {
+            w.clock->advance(60);
+            w.tick();
+        },
+        reps);
+    w.win->cmove->click();
+    return {tick, minuteTick};
+}
+
+// Full Paint, a live tick and a minute-turn tick with the layout at scale 1, 2 and 3, and
+// filling a 3840 x 2160 window; each tick also as a share of the full Paint at its scale.
+void scaleTable() {
+    struct Case {
+        const char* name;
+        std::optional<double> scale;
+        QSize window;
+    };
+    std::printf("\n%-22s %12s %12s %8s %12s %8s\n", "layout scale", "full Paint", "tick", "÷ Paint",
+                "minute tick", "÷ Paint");
+    for (const Case& c : {Case{"1", 1.0, {700, 480}}, Case{"2", 2.0, {1400, 900}},
+                          Case{"3", 3.0, {2000, 1300}}, Case{"3840 x 2160", {}, {3840, 2160}}}) {
+        World w(10, 8, 30, [&c](World& x) { x.scale = c.scale; });
+        w.win->resize(c.window);
+        w.win->show();
+        (void)QTest::qWaitForWindowExposed(w.win.get());
+        QApplication::processEvents();
+        KurunWindow& win = *w.win;
+        const double paint = measure([&] { win.repaintAll(); }, 20);
+        const auto [tick, minuteTick] = liveTicks(w, 100);
+        char name[64];
+        std::snprintf(name, sizeof name, "%s (s = %.2f)", c.name, win.client()->scale());
+        std::printf("%-22s %9.1f us %9.1f us %8.3f %9.1f us %8.3f\n", name, paint, tick,
+                    tick / paint, minuteTick, minuteTick / paint);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,23 +117,8 @@ int main(int argc, char** argv) {
         },
         200);
 
-    // Live clock: one tick within a minute, and one that turns the minute.
     TMessage msg;
-    win.cmove->click();
-    const double tick = measure(
-        [&] {
-            w.clock->advance(1);
-            if (w.clock->t.second == 0) w.clock->advance(1);
-            w.tick();
-        },
-        200);
-    const double minuteTick = measure(
-        [&] {
-            w.clock->advance(60);
-            w.tick();
-        },
-        200);
-    win.cmove->click();
+    const auto [tick, minuteTick] = liveTicks(w, 200);
 
     // Start: a separate process from launch to its first complete frame.
     double startMs = 0;
@@ -113,6 +147,7 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.1f ms %10s\n", "launch to first frame", startMs, "-");
     std::printf("%-34s %10ld KiB\n", "peak memory, program at first frame", childPeak);
     std::printf("%-34s %10ld KiB\n", "peak memory, this benchmark", peakKiB());
+    scaleTable();
     (void)msg;
     return 0;
 }

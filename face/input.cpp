@@ -1,11 +1,14 @@
 // Setting the hands without a right button or a mouse: the face's keys, the wheel, a held press.
 #include "app/KurunWindow.h"
+#include "app/scaling.h"
 #include "face/mouse.h"
 
 void KurunWindow::buildFaceInput() {
     // Made after the last control, so that Tab reaches it after all of them. It covers the face
     // and its frame, and draws its focus mark just outside the frame.
-    faceStop_ = new FocusStop(QRect(0, 0, 382, 382), client_);
+    const QRect faceRect(0, 0, 382, 382);
+    faceStop_ = new FocusStop(faceRect, client_);
+    faceStop_->setProperty(kLayoutRectProperty, faceRect); // placed at the scale with the controls
     faceStop_->onKey = [this](int key) { return faceKey(key); };
     gestures_ = new PointerGestures(client_);
     gestures_->onHold = [this](TMessage& m) { return WMHold(m); };

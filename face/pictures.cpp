@@ -22,36 +22,45 @@ bool KurunWindow::showBAN(Hdc& hdc) {
     };
     for (const Place& p : {Place{"BAN", layout::kFacePicture}, Place{"MINI", layout::kHandsCaption},
                            Place{"MOJI", layout::kDigitsCaption}}) {
-        auto pic = svc_.pictures->picture(QString::fromLatin1(p.name));
+        const QString name = QString::fromLatin1(p.name);
+        auto pic = svc_.pictures->picture(name);
         if (!pic) {
             messageBox(kLoadFailed, kError, MB_OK);
             return false;
         }
-        hdc.bitBlt(p.at.x, p.at.y, *pic);
+        blit(hdc, name, *pic, p.at.x, p.at.y);
     }
     return true;
 }
 
 bool KurunWindow::showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y) {
-    auto pic = svc_.pictures->picture(QStringLiteral("GO%1").arg(g));
+    const QString name = QStringLiteral("GO%1").arg(g);
+    auto pic = svc_.pictures->picture(name);
     if (!pic) {
         messageBox(kLoadFailed, kError, MB_OK);
         return false;
     }
-    hdc.bitBlt(x, y, *pic);
+    blit(hdc, name, *pic, x, y);
     return true;
 }
 
 bool KurunWindow::showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y) {
     // Only single digits have pictures; anything else fails like a missing picture.
     std::optional<QImage> pic;
-    if (num >= 0 && num <= 9) pic = svc_.pictures->picture(QStringLiteral("NUM_%1").arg(num));
+    const QString name = QStringLiteral("NUM_%1").arg(num);
+    if (num >= 0 && num <= 9) pic = svc_.pictures->picture(name);
     if (!pic) {
         messageBox(kLoadFailed, kError, MB_OK);
         return false;
     }
-    hdc.bitBlt(x - 7, y - 12, *pic);
+    blit(hdc, name, *pic, x - 7, y - 12);
     return true;
+}
+
+void KurunWindow::blit(Hdc& hdc, const QString& name, const QImage& pic, int x, int y) {
+    PictureLoader& loader = *svc_.pictures;
+    hdc.bitBlt(x, y, pic, name,
+               [&loader, &name](int resolution) { return loader.pictureAt(name, resolution); });
 }
 
 void KurunWindow::showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y) {

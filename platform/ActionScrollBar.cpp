@@ -1,13 +1,15 @@
 #include "platform/ActionScrollBar.h"
 
 #include "platform/FocusStop.h"
+#include "platform/Scale.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QProxyStyle>
+#include <QStyleOptionSlider>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,35 +18,51 @@ namespace {
 // The old bar's feel in any style: a click in the shaft pages (some styles jump to the
 // pointer instead), and the thumb is a square, which leaves a shaft wide enough to hit on a
 // bar only 60 pixels tall.
-class ScrollBarStyle : public QProxyStyle {
+class ScrollBarStyle : public ScaledStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    using ScaledStyle::ScaledStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* ret) const override {
         if (hint == SH_ScrollBar_LeftClickAbsolutePosition) return 0;
-        return QProxyStyle::styleHint(hint, option, widget, ret);
+        return ScaledStyle::styleHint(hint, option, widget, ret);
     }
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_ScrollBarSliderMin && widget)
             return widget->width(); // a vertical bar's thumb as tall as the bar is wide
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        return ScaledStyle::pixelMetric(metric, option, widget);
+    }
+    // The base style's arrows keep their own small size in buttons of any size: enlarged,
+    // they are drawn over it (a larger triangle about the same centre covers the small one).
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        ScaledStyle::drawComplexControl(control, option, painter, widget);
+        if (control != CC_ScrollBar || scale() < 1.25) return;
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (!bar) return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(option->palette.buttonText());
+        for (SubControl part : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            const QRectF r = subControlRect(control, option, part, widget);
+            const double w = std::min(r.width(), r.height()) * 0.5, h = w * 0.5;
+            const QPointF c = r.center();
+            const double dir = part == SC_ScrollBarSubLine ? -1 : 1; // up, down
+            painter->drawPolygon(QPolygonF{c + QPointF(0, dir * h / 2),
+                                           c + QPointF(-w / 2, -dir * h / 2),
+                                           c + QPointF(w / 2, -dir * h / 2)});
+        }
+        painter->restore();
     }
 };
-
-QStyle* scrollBarStyle() {
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new ScrollBarStyle(QApplication::style()->name());
-        style->setParent(qApp); // shared by every bar, gone with the application
-    }
-    return style;
-}
 
 } // namespace
 
 ActionScrollBar::ActionScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
-    setStyle(scrollBarStyle());
+    style_ = new ScrollBarStyle;
+    style_->setParent(this);
+    setStyle(style_);
     setFocusPolicy(Qt::StrongFocus); // QScrollBar refuses focus by default; these are tab stops
     setSingleStep(1);
     setPageStep(10);
@@ -54,6 +72,12 @@ ActionScrollBar::ActionScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, par
     });
     // Pressing the thumb is an action even if it is released where it was taken.
     connect(this, &QAbstractSlider::sliderPressed, this, [this] { pending_ = true; });
+}
+
+void ActionScrollBar::setScale(double s) {
+    if (style_->scale() == s) return;
+    style_->setScale(s);
+    update();
 }
 
 void ActionScrollBar::finish() {

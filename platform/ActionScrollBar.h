@@ -2,6 +2,8 @@
 #pragma once
 #include <QScrollBar>
 
+class ScaledStyle;
+
 // `scrolled` is emitted after an arrow click, a click in the page area, a scroll key released,
 // a thumb released (also when it was not moved), a wheel turn, and a push against an end that
 // could not move the thumb; held buttons and keys notify once, at the release. It is never
@@ -16,6 +18,8 @@ public:
     // As `clicks` clicks on the up arrow (towards the top; negative: the down arrow), each a
     // completed action of its own.
     void clickArrow(int clicks);
+    // Sizes its arrows, thumb and frame for the layout's scale.
+    void setScale(double s);
 
 signals:
     void scrolled();
@@ -31,6 +35,7 @@ protected:
 
 private:
     void finish();
+    ScaledStyle* style_ = nullptr;
     bool pending_ = false; // an action happened and has not been notified yet
     int actions_ = 0;      // actions seen, to tell which key press moved the bar
     int heldKey_ = 0;      // the key whose release ends the current keyboard action

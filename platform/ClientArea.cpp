@@ -2,19 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
+#include <cmath>
 
-namespace {
-TMessage messageAt(const QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    TMessage m;
-    m.x = static_cast<int16_t>(std::clamp(p.x(), -32768, 32767));
-    m.y = static_cast<int16_t>(std::clamp(p.y(), -32768, 32767));
-    return m;
-}
-} // namespace
-
-ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kMinimum) {
+ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kLayout) {
     setMinimumSize(kMinimum);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -28,24 +20,93 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kMinimum) {
     });
 }
 
+void ClientArea::setFixedScale(std::optional<double> s) {
+    fixed_ = s;
+    setMinimumSize(s ? QSize(static_cast<int>(std::ceil(kLayout.width() * *s)),
+                             static_cast<int>(std::ceil(kLayout.height() * *s)))
+                     : kMinimum);
+    if (!canvasFits()) renewCanvas();
+}
+
+double ClientArea::wantedScale() const {
+    return fixed_ ? *fixed_ : fittingScale(QSizeF(size()));
+}
+
+bool ClientArea::canvasFits() const {
+    return canvas_.scale() == wantedScale() && canvas_.dpr() == devicePixelRatioF();
+}
+
+QPointF ClientArea::origin() const {
+    if (fixed_) return {0, 0};
+    // Centred, on whole device pixels so that the canvas is copied pixel for pixel.
+    const double dpr = canvas_.dpr();
+    const QSize device = canvas_.image().size();
+    return {std::floor((width() * dpr - device.width()) / 2) / dpr,
+            std::floor((height() * dpr - device.height()) / 2) / dpr};
+}
+
+QPointF ClientArea::toLayout(QPointF widgetPos) const {
+    return (widgetPos - origin()) / canvas_.scale();
+}
+
+QPoint ClientArea::layoutPixel(QPointF widgetPos) const {
+    const QPointF l = toLayout(widgetPos);
+    auto clamp16 = [](double v) {
+        return static_cast<int>(std::clamp(std::floor(v), -32768.0, 32767.0));
+    };
+    return {clamp16(l.x()), clamp16(l.y())};
+}
+
+QPoint ClientArea::toWidget(QPoint layoutPixel) const {
+    const QPointF w = origin() + (QPointF(layoutPixel) + QPointF(0.5, 0.5)) * canvas_.scale();
+    // The whole widget point nearest the pixel's centre that still lies in the pixel, where
+    // one does (below scale 1 some layout pixels have none).
+    const QPoint near(static_cast<int>(std::floor(w.x())), static_cast<int>(std::floor(w.y())));
+    for (QPoint step : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1), QPoint(-1, 0),
+                        QPoint(0, -1), QPoint(-1, -1)})
+        if (this->layoutPixel(near + step) == layoutPixel) return near + step;
+    return near;
+}
+
+TMessage ClientArea::messageAt(const QMouseEvent* e) const {
+    const QPoint p = layoutPixel(e->position());
+    TMessage m;
+    m.x = static_cast<int16_t>(p.x());
+    m.y = static_cast<int16_t>(p.y());
+    return m;
+}
+
 void ClientArea::renewCanvas() {
-    const QSize want = size().expandedTo(kMinimum);
-    if (!canvas_.reset(want)) {
+    if (!canvas_.reset(kLayout, wantedScale(), devicePixelRatioF())) {
         renewPending_ = true;
         return;
     }
+    if (onPlace) onPlace();
     if (onRepaint) onRepaint();
     update();
 }
 
 void ClientArea::paintEvent(QPaintEvent* e) {
+    // Moved to a screen of another pixel ratio: made anew once the event is over.
+    if (canvas_.dpr() != devicePixelRatioF() && !renewPending_)
+        QTimer::singleShot(0, this, [this] {
+            if (!canvasFits()) renewCanvas();
+        });
     QPainter p(this);
-    p.drawImage(e->rect().topLeft(), canvas_.image(), e->rect());
+    const QRectF shown(origin(), QSizeF(canvas_.image().size()) / canvas_.dpr());
+    // The window's ground round the layout.
+    const QRegion ground = QRegion(e->rect()) - shown.toAlignedRect();
+    for (const QRect& r : ground)
+        p.fillRect(r, QColor(0, 127, 0));
+    p.drawImage(shown.topLeft(), canvas_.image());
 }
 
 void ClientArea::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (canvas_.size() != size().expandedTo(kMinimum)) renewCanvas();
+    if (!canvasFits())
+        renewCanvas();
+    else if (onPlace)
+        onPlace(); // the same scale, in the middle of another size
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* e) {

@@ -2,28 +2,55 @@
 #pragma once
 #include "platform/Hdc.h"
 #include "platform/Message.h"
+#include "platform/Scale.h"
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class ClientArea : public QWidget {
     Q_OBJECT
 public:
-    // The smallest client area that holds the whole layout.
-    static constexpr QSize kMinimum{645, 390};
+    // The layout, the size of the canvas at scale 1.
+    static constexpr QSize kLayout{kLayoutWidth, kLayoutHeight};
+    // The smallest client area when the layout follows the window: half the layout, so that
+    // the window fits a 1024 x 600 screen with room to spare.
+    static constexpr QSize kMinimum{(kLayoutWidth + 1) / 2, (kLayoutHeight + 1) / 2};
 
     explicit ClientArea(QWidget* parent = nullptr);
 
     Canvas& canvas() { return canvas_; }
     // Runs when the canvas has been made anew and must be painted whole.
     std::function<void()> onRepaint;
+    // Runs when the layout's scale or place has changed (before a repaint at a new scale).
+    std::function<void()> onPlace;
     std::function<void(TMessage&)> onLButtonDown, onLButtonUp, onMouseMove, onRButtonDown;
     // Runs whenever the last drawing surface on the canvas has been released.
     std::function<void()> onReleased;
 
+    // A fixed scale, with the layout in the top-left corner (1: the original size), or none:
+    // the layout at the largest scale that fits, in the middle.
+    void setFixedScale(std::optional<double> s);
+    std::optional<double> fixedScale() const { return fixed_; }
+    // The scale the layout is shown at now, and where its top-left corner stands (in this
+    // widget's coordinates).
+    double scale() const { return canvas_.scale(); }
+    QPointF origin() const;
+    // The canvas is at the scale and pixel ratio this area wants now.
+    bool canvasFits() const;
+
+    // The layout point under a point of this widget (a pointer, a touch point, a wheel).
+    QPointF toLayout(QPointF widgetPos) const;
+    // The layout pixel under a point of this widget, as the handlers get it.
+    QPoint layoutPixel(QPointF widgetPos) const;
+    // The point of this widget in the middle of a layout pixel.
+    QPoint toWidget(QPoint layoutPixel) const;
+
     // Makes the canvas anew at the current size and has it painted whole (later, if a
     // drawing surface is open on it now).
     void renewCanvas();
+
+    QSize sizeHint() const override { return kLayout; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -33,7 +60,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    double wantedScale() const;
+    TMessage messageAt(const QMouseEvent* e) const;
+
     Canvas canvas_;
+    std::optional<double> fixed_;
     bool renewPending_ = false;
     bool leftHeld_ = false; // a left press seen here and its release not yet
 };

@@ -1,17 +1,28 @@
 #include "platform/Hdc.h"
 
+#include "platform/PictureScaling.h"
+
+#include <cmath>
 #include <utility>
 
-Canvas::Canvas(QSize size) { reset(size); }
+Canvas::Canvas(QSize size, double scale, double dpr) { reset(size, scale, dpr); }
 
 Canvas::~Canvas() {
     if (painter_ && painter_->isActive()) painter_->end();
 }
 
-bool Canvas::reset(QSize size) {
+bool Canvas::reset(QSize size, double scale, double dpr) {
     if (depth_ > 0) return false;
-    image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    size_ = size.expandedTo(QSize(1, 1));
+    scale_ = scale > 0 ? scale : 1.0;
+    dpr_ = dpr > 0 ? dpr : 1.0;
+    const double k = scale_ * dpr_;
+    const QSize device(std::max(1, static_cast<int>(std::lround(size_.width() * k))),
+                       std::max(1, static_cast<int>(std::lround(size_.height() * k))));
+    image_ = QImage(device, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(dpr_);
     image_.fill(Qt::white);
+    devicePictures_.clear();
     return true;
 }
 
@@ -20,6 +31,8 @@ QPainter* Canvas::acquire() {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
+        // The image's pixel ratio is the painter's own; the layout's scale comes on top.
+        if (scale_ != 1.0) painter_->scale(scale_, scale_);
     }
     return painter_.get();
 }
@@ -43,7 +56,14 @@ QFont defaultFont() {
 
 namespace {
 int liveSurfaces = 0;
+
+// Off scale 1, outlines and lines run through the centres of the layout pixels they name, as
+// the old platform's one-pixel pen covered the pixels from left to right - 1.
+const QPointF kPixelCentre(0.5, 0.5);
+QRectF centred(int l, int t, int r, int b) {
+    return QRectF(QPointF(l, t) + kPixelCentre, QSizeF(r - l - 1, b - t - 1));
 }
+} // namespace
 
 Hdc::Hdc(Canvas& canvas) : canvas_(canvas), painter_(canvas.acquire()), font_(defaultFont()) {
     ++liveSurfaces;
@@ -76,9 +96,10 @@ void Hdc::applyPen(QPainter& painter) const {
         painter.setPen(Qt::NoPen);
         return;
     }
-    // Wide pens have round ends, as the hands need; a 1-pixel pen is cosmetic.
-    QPen qp(pen_.color, pen_.width <= 1 ? 0 : pen_.width, Qt::SolidLine, Qt::RoundCap,
-            Qt::RoundJoin);
+    // Wide pens have round ends, as the hands need; a 1-pixel pen is one layout pixel wide,
+    // and never thinner than one device pixel (cosmetic).
+    const double width = pen_.width <= 1 ? (canvas_.deviceScale() <= 1.0 ? 0.0 : 1.0) : pen_.width;
+    QPen qp(pen_.color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(qp);
 }
 
@@ -96,7 +117,10 @@ void Hdc::rectangle(int l, int t, int r, int b) {
                          brush_.null ? QBrush(Qt::NoBrush) : QBrush(brush_.color));
         return;
     }
-    painter.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+    if (canvas_.exact())
+        painter.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+    else
+        painter.drawRect(centred(l, t, r, b));
 }
 
 void Hdc::roundRect(int l, int t, int r, int b, int ew, int eh) {
@@ -104,7 +128,10 @@ void Hdc::roundRect(int l, int t, int r, int b, int ew, int eh) {
     QPainter& painter = p();
     applyPen(painter);
     applyBrush(painter);
-    painter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), ew / 2.0, eh / 2.0);
+    if (canvas_.exact())
+        painter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), ew / 2.0, eh / 2.0);
+    else
+        painter.drawRoundedRect(centred(l, t, r, b), ew / 2.0, eh / 2.0);
 }
 
 void Hdc::ellipse(int l, int t, int r, int b) {
@@ -112,7 +139,10 @@ void Hdc::ellipse(int l, int t, int r, int b) {
     QPainter& painter = p();
     applyPen(painter);
     applyBrush(painter);
-    painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    if (canvas_.exact())
+        painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    else
+        painter.drawEllipse(centred(l, t, r, b));
 }
 
 void Hdc::moveTo(int x, int y) { pos_ = QPoint(x, y); }
@@ -120,7 +150,10 @@ void Hdc::moveTo(int x, int y) { pos_ = QPoint(x, y); }
 void Hdc::lineTo(int x, int y) {
     QPainter& painter = p();
     applyPen(painter);
-    painter.drawLine(pos_, QPoint(x, y));
+    if (canvas_.exact())
+        painter.drawLine(pos_, QPoint(x, y));
+    else
+        painter.drawLine(QPointF(pos_) + kPixelCentre, QPointF(x, y) + kPixelCentre);
     pos_ = QPoint(x, y);
 }
 
@@ -148,8 +181,36 @@ void Hdc::drawTextWrapped(int l, int t, int r, int b, const QString& text) {
     painter.setClipping(false);
 }
 
-void Hdc::bitBlt(int x, int y, const QImage& picture) {
+void Hdc::bitBlt(int x, int y, const QImage& picture, const QString& name,
+                 const Detailed& detailed) {
     QPainter& painter = p();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(x, y), picture);
+    if (canvas_.exact()) {
+        painter.drawImage(QPoint(x, y), picture);
+        return;
+    }
+    const QRect r(QPoint(x, y), picture.size());
+    const double k = canvas_.deviceScale();
+    auto& cache = canvas_.devicePictures_;
+    const auto key = std::make_tuple(name, x, y);
+    auto it = name.isEmpty() ? cache.end() : cache.find(key);
+    QImage device;
+    if (it != cache.end() && it->second.size() == deviceRect(r, k).size()) {
+        device = it->second;
+    } else {
+        const int resolution = pictureResolution(k);
+        std::optional<QImage> source;
+        if (detailed && resolution > 1) source = detailed(resolution);
+        if (source && source->size() == picture.size() * resolution)
+            device = pictureForDevice(*source, resolution, r, k);
+        else
+            device = pictureForDevice(picture, 1, r, k);
+        if (!name.isEmpty()) cache[key] = device;
+    }
+    // Copied pixel for pixel at its device place.
+    const QRect d = deviceRect(r, k);
+    const QTransform layout = painter.worldTransform();
+    painter.setWorldTransform(QTransform::fromScale(1.0 / canvas_.dpr(), 1.0 / canvas_.dpr()));
+    painter.drawImage(d.topLeft(), device);
+    painter.setWorldTransform(layout);
 }

@@ -7,8 +7,11 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
-#include <type_traits>
+#include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
 
 struct Pen {
     QColor color{0, 0, 0};
@@ -28,22 +31,31 @@ enum class Rop2 { CopyPen, Not };
 // The image that the window's handlers draw into; the screen only ever copies it.
 // Several drawing surfaces may be open on it at once (a handler that runs a modal loop while
 // it holds one, and a timer tick inside that loop); they share one painter.
+// The handlers draw in layout pixels; the image holds them at `scale` times the layout size
+// and the device pixel ratio `dpr` on top (setDevicePixelRatio), so all comes out crisp.
 class Canvas {
 public:
     Canvas() = default;
-    explicit Canvas(QSize size);
+    explicit Canvas(QSize size, double scale = 1.0, double dpr = 1.0);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
-    QSize size() const { return image_.size(); }
+    // The size in layout pixels; the image's own size is the device's.
+    QSize size() const { return size_; }
+    double scale() const { return scale_; }
+    double dpr() const { return dpr_; }
+    // Device pixels per layout pixel.
+    double deviceScale() const { return scale_ * dpr_; }
+    // One device pixel per layout pixel: every call draws as on the old platform.
+    bool exact() const { return deviceScale() == 1.0; }
     bool busy() const { return depth_ > 0; }
     // Called whenever the last surface on this canvas is released.
     void setOnRelease(std::function<void()> f) { onRelease_ = std::move(f); }
     // Makes a new blank image; refused (returns false) while a surface is open.
-    bool reset(QSize size);
+    bool reset(QSize size, double scale = 1.0, double dpr = 1.0);
 
 private:
     friend class Hdc;
@@ -51,9 +63,14 @@ private:
     void release();
 
     QImage image_;
+    QSize size_;
+    double scale_ = 1.0;
+    double dpr_ = 1.0;
     std::unique_ptr<QPainter> painter_;
     int depth_ = 0;
     std::function<void()> onRelease_;
+    // Pictures reduced to this canvas's device pixels, by name and layout place.
+    std::map<std::tuple<QString, int, int>, QImage> devicePictures_;
 };
 
 // The default font of screen and controls: a Japanese gothic face, set in pixels so that the
@@ -107,8 +124,11 @@ public:
     template <typename R> void drawTextWrapped(const R& r, const QString& text) {
         drawTextWrapped(r.left, r.top, r.right, r.bottom, text);
     }
-    // Plain source copy of the whole picture to (x, y).
-    void bitBlt(int x, int y, const QImage& picture);
+    // Plain source copy of the whole picture to (x, y). Off scale 1, the picture `name` is
+    // drawn from `detailed(k)`, itself at k times its size, reduced to the device's pixels.
+    using Detailed = std::function<std::optional<QImage>(int resolution)>;
+    void bitBlt(int x, int y, const QImage& picture, const QString& name = {},
+                const Detailed& detailed = {});
 
     Canvas& canvas() { return canvas_; }
     // Drawing surfaces open in the process, to check that none leak.

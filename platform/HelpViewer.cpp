@@ -1,5 +1,7 @@
 #include "platform/HelpViewer.h"
 
+#include "platform/Scale.h"
+
 #include "platform/Hdc.h"
 #include "platform/Message.h"
 
@@ -45,9 +47,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_->setOpenLinks(false); // links are checked in follow()
     browser_->setOpenExternalLinks(false);
     browser_->setSearchPaths({kHelpRoot});
-    QFont pageFont = defaultFont();
-    pageFont.setPixelSize(16);
-    browser_->document()->setDefaultFont(pageFont);
+    setPageFont(1.0);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(home_);
@@ -75,7 +75,23 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     });
     back_->setEnabled(false);
     forward_->setEnabled(false);
-    resize(640, 560);
+    resize(kSize);
+}
+
+void HelpViewer::setPageFont(double s) {
+    QFont pageFont = defaultFont();
+    pageFont.setPixelSize(qRound(16 * s));
+    browser_->document()->setDefaultFont(pageFont);
+}
+
+void HelpViewer::setScale(double s) {
+    if (s == scale_) return;
+    // Grown or shrunk with the window it helps; where the user has sized it, in proportion.
+    const QSize size = (QSizeF(this->size()) * (s / scale_)).toSize();
+    scale_ = s;
+    applyScale(this, s);
+    setPageFont(s);
+    resize(size);
 }
 
 QUrl HelpViewer::contentsUrl() {
@@ -145,5 +161,6 @@ HelpViewerService::~HelpViewerService() {
 void HelpViewerService::help(QWidget* owner, const QString& file, int command, uint32_t) {
     if (command != HELP_INDEX && command != HELP_HELPONHELP) return;
     if (!viewer_) viewer_ = new HelpViewer(owner ? owner->window() : nullptr);
+    viewer_->setScale(dialogScale(owner, HelpViewer::kSize));
     viewer_->showHelp(file, command);
 }

@@ -15,6 +15,11 @@ class HelpViewer : public QWidget {
     Q_OBJECT
 public:
     explicit HelpViewer(QWidget* parent = nullptr);
+    // Its size when it first opens at scale 1.
+    static constexpr QSize kSize{640, 560};
+    // Shows its text and buttons at scale `s`.
+    void setScale(double s);
+    double scale() const { return scale_; }
 
     // Opens the help file `file` at its contents (HELP_INDEX), or the viewer's own
     // instructions (HELP_HELPONHELP); shows the window and brings it to the front.
@@ -36,6 +41,7 @@ private:
     void follow(const QUrl& link);
     void open(const QUrl& page);
     void showMissing(const QString& file);
+    void setPageFont(double s);
 
     QTextBrowser* browser_ = nullptr;
     QPushButton* home_ = nullptr;
@@ -43,6 +49,7 @@ private:
     QPushButton* forward_ = nullptr;
     QPushButton* howto_ = nullptr;
     QPushButton* close_ = nullptr;
+    double scale_ = 1.0;
 };
 
 class HelpViewerService : public HelpService {

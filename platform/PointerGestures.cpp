@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
-#include <algorithm>
 
 PointerGestures::PointerGestures(ClientArea* area) : QObject(area), area_(area) {
     area_->setAttribute(Qt::WA_AcceptTouchEvents);
@@ -46,10 +45,10 @@ bool PointerGestures::eventFilter(QObject* watched, QEvent* e) {
 }
 
 TMessage PointerGestures::messageAt(QPointF pos) const {
-    const QPoint p = pos.toPoint(); // the layout is the client area at scale 1
+    const QPoint p = area_->layoutPixel(pos);
     TMessage m;
-    m.x = static_cast<int16_t>(std::clamp(p.x(), -32768, 32767));
-    m.y = static_cast<int16_t>(std::clamp(p.y(), -32768, 32767));
+    m.x = static_cast<int16_t>(p.x());
+    m.y = static_cast<int16_t>(p.y());
     return m;
 }
 

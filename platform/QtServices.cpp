@@ -1,6 +1,7 @@
 // The real services: the computer's clock, Qt message boxes and dialogs, resource pictures.
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
+#include "platform/Scale.h"
 #include "platform/Services.h"
 #include "platform/TemplateDialog.h"
 
@@ -37,12 +38,14 @@ int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& cap
         QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
+        applyScale(&box, dialogScale(owner, box.sizeHint()));
         box.exec();
         return box.clickedButton() == yes ? IDYES : IDNO;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    applyScale(&box, dialogScale(owner, box.sizeHint()));
     box.exec();
     return IDOK;
 }
@@ -54,6 +57,13 @@ int QtDialogRunner::run(TemplateDialog& dialog) {
 
 std::optional<QImage> PictureLoader::picture(const QString& name) {
     QImage img(QStringLiteral(":/res/pictures/%1.png").arg(name));
+    if (img.isNull()) return std::nullopt;
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QImage> PictureLoader::pictureAt(const QString& name, int resolution) {
+    if (resolution == 1) return picture(name);
+    QImage img(QStringLiteral(":/res/pictures/%1@%2x.png").arg(name).arg(resolution));
     if (img.isNull()) return std::nullopt;
     return img.convertToFormat(QImage::Format_RGB32);
 }

@@ -60,6 +60,9 @@ class PictureLoader {
 public:
     virtual ~PictureLoader() = default;
     virtual std::optional<QImage> picture(const QString& name);
+    // The picture drawn at `resolution` times its size, for screens of more pixels; nothing
+    // when there is none at that resolution.
+    virtual std::optional<QImage> pictureAt(const QString& name, int resolution);
     virtual std::optional<QCursor> cursor(const QString& name);
 };
 
@@ -117,6 +120,9 @@ struct Services {
     QString classSettingsDir = QStringLiteral("/etc/kurun");
     // When false, starting a window timer fails (returns 0), as a platform short of timers does.
     bool timersAvailable = true;
+    // The layout's scale, with the layout in the window's top-left corner; none: the largest
+    // scale that fits the window, in its middle.
+    std::optional<double> fixedScale;
 
     void fillDefaults();
 };

@@ -1,5 +1,7 @@
 #include "platform/TemplateDialog.h"
 
+#include "platform/Scale.h"
+
 #include "platform/Hdc.h"
 #include "platform/Message.h"
 #include "platform/Services.h"
@@ -69,18 +71,26 @@ std::optional<DialogTemplate> loadDialogTemplate(const QString& name) {
 }
 
 TemplateDialog::TemplateDialog(QWidget* parent, const QString& templateName) : QDialog(parent) {
-    setFont(defaultFont());
-    const QFontMetrics fm(font());
-    // Qt's check and radio indicators and button frames take more room than the old
-    // platform's did at the same font, so the units are a fifth larger than the font's own;
-    // both grow alike, which keeps the templates' layout.
-    constexpr double kRoom = 1.2;
-    unitX_ = fm.averageCharWidth() / 4.0 * kRoom;
-    unitY_ = fm.height() / 8.0 * kRoom;
+    auto setUnits = [this](const QFont& font) {
+        setFont(font);
+        const QFontMetrics fm(font);
+        // Qt's check and radio indicators and button frames take more room than the old
+        // platform's did at the same font, so the units are a fifth larger than the font's own;
+        // both grow alike, which keeps the templates' layout.
+        constexpr double kRoom = 1.2;
+        unitX_ = fm.averageCharWidth() / 4.0 * kRoom;
+        unitY_ = fm.height() / 8.0 * kRoom;
+    };
+    setUnits(defaultFont());
     if (auto t = loadDialogTemplate(templateName)) {
         tmpl_ = *t;
         valid_ = true;
+        // At the owner's scale (dialog units come from the font), as far as the screen allows.
+        const double s = dialogScale(
+            parent, QSize(qRound(tmpl_.du.width() * unitX_), qRound(tmpl_.du.height() * unitY_)));
+        if (s != 1.0) setUnits(scaledFont(s));
         build();
+        applyScale(this, s);
     }
 }
 

@@ -480,6 +480,78 @@ private slots:
         QCOMPARE(differingPixels(w.canvas(), before), 0);
     }
 
+    // At other scales the same layout points act as they do at scale 1: a finger, a held
+    // finger, a held mouse press and the wheel, each against the mouse.
+    void atOtherScales_data() {
+        QTest::addColumn<double>("s");
+        QTest::addColumn<QString>("what");
+        for (double s : {1.37, 2.0}) // larger windows do not fit the offscreen screen's touches
+            for (const char* what : {"finger drag", "held finger", "held mouse", "wheel on the dial",
+                                     "wheel on the hour box"})
+                QTest::addRow("%s at %g", what, s) << s << QString::fromLatin1(what);
+    }
+    void atOtherScales() {
+        QFETCH(double, s);
+        QFETCH(QString, what);
+        Pair p(11, 58, QStringLiteral("linked"), [s](World& w) { w.scale = s; });
+        KurunWindow& k = *p.input.win;
+        const QPoint three = atMinute(17.5);
+        if (what == QLatin1String("finger drag")) {
+            const Path path{atMinute(58), atMinute(59), atMinute(1), atMinute(3)};
+            touchPath(k, path);
+            perform(*p.mouse.win, {Gesture::Left, path});
+        } else if (what == QLatin1String("held finger")) {
+            touchDown(k, three);
+            QTRY_VERIFY(!k.gestures()->holdPending());
+            QVERIFY(k.faceStop()->ringing());
+            touchUp(k, three);
+            perform(*p.mouse.win, {Gesture::Right, {three}});
+        } else if (what == QLatin1String("held mouse")) {
+            QTest::mousePress(k.client(), Qt::LeftButton, {}, clientPoint(k, three));
+            QTRY_VERIFY(!k.gestures()->holdPending());
+            QVERIFY(k.faceStop()->ringing());
+            QTest::mouseRelease(k.client(), Qt::LeftButton, {}, clientPoint(k, three));
+            perform(*p.mouse.win, {Gesture::Right, {three}});
+        } else if (what == QLatin1String("wheel on the dial")) {
+            wheelAt(k, atMinute(40, 100), 240);
+            perform(*p.mouse.win, leftDrag({58, 59, 0}));
+        } else {
+            wheelAt(k, {490, 40}, 120);
+            perform(*p.mouse.win, arrow(101, 1));
+        }
+        p.compare();
+    }
+
+    // The focus marks keep their widths in layout pixels at every scale.
+    void focusMarksAtEveryScale_data() {
+        QTest::addColumn<double>("s");
+        for (double s : {1.0, 1.37, 2.0, 2.75})
+            QTest::addRow("%g", s) << s;
+    }
+    void focusMarksAtEveryScale() {
+        QFETCH(double, s);
+        World w(10, 8, 0, [s](World& x) { x.scale = s; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
+        KurunWindow& k = *w.win;
+        auto shot = [&] { return k.client()->grab().toImage(); };
+        const QRect bar = k.sji->geometry();
+        const int barBand = std::max(2, static_cast<int>(std::lround(bar.width() * 2 / 15.0)));
+        QCOMPARE(orangeIn(shot(), QRect(bar.left(), bar.top(), bar.width(), barBand)),
+                 bar.width() * barBand);
+        k.faceStop()->setFocus(Qt::TabFocusReason);
+        const QImage img = shot();
+        QCOMPARE(orangeIn(img, bar), 0);
+        const QRect face = k.faceStop()->geometry();
+        const int band = std::max(3, static_cast<int>(std::lround(3 * s)));
+        QCOMPARE(orangeIn(img, QRect(face.left(), face.bottom() + 1 - band, face.width(), band)),
+                 face.width() * band);
+        QCOMPARE(orangeIn(img, QRect(face.left() + band, face.top() + band, face.width() - 2 * band,
+                                     face.height() - 2 * band)),
+                 0);
+        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+    }
+
     void holdRefusedBehindAModalBox() {
         World w(10, 8);
         w.show();

@@ -95,7 +95,8 @@ private slots:
         QFETCH(int, m);
         World w(h, m);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
-        QCOMPARE(w.win->canvas().size(), w.win->client()->size().expandedTo(ClientArea::kMinimum));
+        QVERIFY(w.win->client()->canvasFits());
+        QCOMPARE(w.win->canvas().image().size(), ClientArea::kLayout);
     }
 
     // However often the window is repainted, one inverted second hand shows, and inverting it
@@ -131,18 +132,22 @@ private slots:
         QCOMPARE(differingPixels(w.canvas(), withoutSecondHand(w)), 0);
     }
 
-    // The canvas always has the client area's size and is painted whole when it is made anew.
+    // The canvas always holds the layout at the largest scale that fits the client area and is
+    // painted whole when it is made anew; the window's ground is round it.
     void canvasFollowsTheWindow() {
-        World w(10, 8);
+        World w(10, 8, 0, [](World& w) { w.scale.reset(); });
         w.show();
         auto inStep = [&](const char* when) {
             settle();
             const QSize client = w.win->client()->size();
-            if (w.win->canvas().size() != client.expandedTo(ClientArea::kMinimum))
+            const double s = fittingScale(QSizeF(client));
+            if (!w.win->client()->canvasFits() || w.win->client()->scale() != s ||
+                w.win->canvas().image().size() !=
+                    QSize(qRound(645 * s), qRound(390 * s)))
                 QFAIL(qPrintable(QStringLiteral("%1: canvas %2x%3, client %4x%5")
                                      .arg(when)
-                                     .arg(w.win->canvas().size().width())
-                                     .arg(w.win->canvas().size().height())
+                                     .arg(w.win->canvas().image().width())
+                                     .arg(w.win->canvas().image().height())
                                      .arg(client.width())
                                      .arg(client.height())));
             const int d = differingPixels(w.canvas(), w.freshPaint());
@@ -153,7 +158,15 @@ private slots:
         w.win->resize(900, 650);
         inStep("larger");
         QVERIFY(!QTest::currentTestFailed());
-        QCOMPARE(at(w.canvas(), 890, 600), kGround);
+        {
+            const QImage screen = w.win->client()->grab().toImage();
+            const QPointF o = w.win->client()->origin();
+            // Another shape than the layout's: in the middle, on the ground.
+            QVERIFY((o.x() > 0) != (o.y() > 0));
+            QCOMPARE(screen.pixel(0, 0) & 0xFFFFFF, kGround & 0xFFFFFF);
+            QCOMPARE(screen.pixel(screen.width() - 1, screen.height() - 1) & 0xFFFFFF,
+                     kGround & 0xFFFFFF);
+        }
         w.win->resize(200, 150);
         inStep("smaller than the layout");
         QVERIFY(!QTest::currentTestFailed());

@@ -2,9 +2,13 @@
 //
 // Everything is drawn without Qt's antialiasing on an 8x larger layer and reduced here with
 // integer arithmetic, so the result depends only on the drawing code and the font files.
+// The pictures are also made at several times their size, for screens of more pixels; those
+// are drawn from the same vectors on layers of at least twice their own size.
 // Black-on-white edges get the palette's two greys; edges between other colours take the
 // colour that covers most of the pixel.
 #include "tools/pictures.h"
+
+#include "platform/PictureScaling.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,28 +41,37 @@ const char* const kMinchoFiles[] = {"/usr/share/fonts/opentype/ipafont-mincho/ip
 const char* const kGothicFiles[] = {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
                                     "/usr/share/fonts/truetype/ipafont-gothic/ipag.ttf"};
 
-// A drawing layer kScale times the size of the picture; painters on it work in picture pixels.
+// Sub-pixels per pixel of a picture made at `resolution` times its size.
+int supersampling(int resolution) {
+    return std::max(2, (kScale + resolution - 1) / resolution);
+}
+
+// A drawing layer for a picture of w x h at `resolution` times that size, itself
+// supersampling(resolution) times larger again; painters on it work in pixels of the picture
+// at its own size.
 class Layer {
 public:
-    Layer(int w, int h, QRgb ground, bool transparent = false)
-        : w_(w), h_(h), img_(w * kScale, h * kScale, QImage::Format_ARGB32) {
+    Layer(int w, int h, QRgb ground, bool transparent = false, int resolution = 1)
+        : w_(w * resolution), h_(h * resolution), k_(resolution), ss_(supersampling(resolution)),
+          img_(w_ * ss_, h_ * ss_, QImage::Format_ARGB32) {
         img_.fill(transparent ? QColor(0, 0, 0, 0) : QColor(ground));
     }
     QImage& image() { return img_; }
     int width() const { return w_; }
     int height() const { return h_; }
+    int sub() const { return ss_; }
 
     // A painter in picture pixels: no antialiasing, so every sub-pixel is one solid colour.
     std::unique_ptr<QPainter> painter() {
         auto p = std::make_unique<QPainter>(&img_);
         p->setRenderHint(QPainter::Antialiasing, false);
-        p->scale(kScale, kScale);
+        p->scale(k_ * ss_, k_ * ss_);
         p->setPen(Qt::NoPen);
         return p;
     }
 
 private:
-    int w_, h_;
+    int w_, h_, k_, ss_;
     QImage img_;
 };
 
@@ -91,15 +104,16 @@ QRgb nearestInPalette(QRgb c) {
 QImage reduceToPalette(Layer& layer) {
     const QImage& hi = layer.image();
     QImage out(layer.width(), layer.height(), QImage::Format_RGB32);
+    const int ss = layer.sub();
     for (int y = 0; y < out.height(); ++y) {
         for (int x = 0; x < out.width(); ++x) {
             std::map<QRgb, int> count;
             bool grey = true;
             int sum = 0;
-            for (int j = 0; j < kScale; ++j) {
-                const auto* line = reinterpret_cast<const QRgb*>(hi.constScanLine(y * kScale + j));
-                for (int i = 0; i < kScale; ++i) {
-                    const QRgb c = line[x * kScale + i] | 0xFF000000u;
+            for (int j = 0; j < ss; ++j) {
+                const auto* line = reinterpret_cast<const QRgb*>(hi.constScanLine(y * ss + j));
+                for (int i = 0; i < ss; ++i) {
+                    const QRgb c = line[x * ss + i] | 0xFF000000u;
                     ++count[c];
                     grey = grey && isGrey(c);
                     sum += qRed(c);
@@ -107,7 +121,7 @@ QImage reduceToPalette(Layer& layer) {
             }
             QRgb c;
             if (grey) {
-                c = nearestGrey(sum / (kScale * kScale));
+                c = nearestGrey(sum / (ss * ss));
             } else {
                 // std::map orders by colour, so ties always go the same way.
                 auto best = count.begin();
@@ -264,7 +278,7 @@ void fillBold(QPainter& p, const QPainterPath& path, QRgb colour, double bold) {
 constexpr int kDigitW = 14;
 constexpr int kDigitH = 22;
 
-std::vector<QImage> makeDigits(const Fonts& fonts) {
+std::vector<QImage> makeDigits(const Fonts& fonts, int k) {
     std::vector<QPainterPath> outlines;
     QRectF all;
     for (int d = 0; d < 10; ++d) {
@@ -283,7 +297,7 @@ std::vector<QImage> makeDigits(const Fonts& fonts) {
         t.translate(7.5, 11.5);
         t.scale(s, s);
         t.translate(-b.center().x(), -all.center().y());
-        Layer layer(kDigitW, kDigitH, kWhite);
+        Layer layer(kDigitW, kDigitH, kWhite, false, k);
         auto p = layer.painter();
         fillBold(*p, t.map(outlines[d]), kBlack, bold);
         p.reset();
@@ -303,8 +317,8 @@ QPoint numeralCentre(int num) {
             static_cast<int>(190.0 - std::cos(a) * 150.0)};
 }
 
-QImage makeFace(const std::vector<QImage>& digits) {
-    Layer layer(361, 361, kGreen);
+QImage makeFace(const std::vector<QImage>& digits, int k) {
+    Layer layer(361, 361, kGreen, false, k);
     const QPointF c(180.5, 180.5);
     {
         auto p = layer.painter();
@@ -328,16 +342,27 @@ QImage makeFace(const std::vector<QImage>& digits) {
             bar.closeSubpath();
             p->drawPath(bar);
         }
+        if (k > 1) {
+            // White two pixels round each numeral: on a screen of other pixels than the
+            // picture's, a repaired numeral's edge then meets the same white on the face.
+            p->setBrush(QColor(kWhite));
+            for (int num = 1; num <= 12; ++num) {
+                const QPoint at = numeralCentre(num) - QPoint(10, 10);
+                const QRect box = num < 10 ? QRect(at.x() - 7, at.y() - 12, 14, 22)
+                                           : QRect(at.x() - 15, at.y() - 12, 30, 22);
+                p->drawRect(box.adjusted(-2, -2, 2, 2));
+            }
+        }
     }
     QImage face = reduceToPalette(layer);
     // The numerals are the digit pictures themselves, where the program repaints them.
     for (int num = 1; num <= 12; ++num) {
         const QPoint at = numeralCentre(num) - QPoint(10, 10);
         if (num < 10) {
-            paste(face, digits[num], at.x() - 7, at.y() - 12);
+            paste(face, digits[num], k * (at.x() - 7), k * (at.y() - 12));
         } else {
-            paste(face, digits[num / 10], at.x() - 8 - 7, at.y() - 12);
-            paste(face, digits[num % 10], at.x() + 8 - 7, at.y() - 12);
+            paste(face, digits[num / 10], k * (at.x() - 8 - 7), k * (at.y() - 12));
+            paste(face, digits[num % 10], k * (at.x() + 8 - 7), k * (at.y() - 12));
         }
     }
     return face;
@@ -346,8 +371,8 @@ QImage makeFace(const std::vector<QImage>& digits) {
 // ---------------------------------------------------------------------------------------------
 // The hands' side mark: a small clock at 3:00.
 
-QImage makeMini() {
-    Layer layer(60, 60, kGreen);
+QImage makeMini(int k) {
+    Layer layer(60, 60, kGreen, false, k);
     const QPointF c(30, 30);
     {
         auto p = layer.painter();
@@ -396,8 +421,8 @@ void drawLittleBar(QPainter& p, double x, double y, double w, double h) {
     p.drawPolygon(down);
 }
 
-QImage makeMoji(const std::vector<QImage>& digits) {
-    Layer layer(60, 60, kGreen);
+QImage makeMoji(const std::vector<QImage>& digits, int k) {
+    Layer layer(60, 60, kGreen, false, k);
     const int boxY = 16, boxH = 28, boxW = 20, barW = 7;
     const int box1 = 2, box2 = 31;
     {
@@ -411,16 +436,16 @@ QImage makeMoji(const std::vector<QImage>& digits) {
         }
     }
     QImage moji = reduceToPalette(layer);
-    paste(moji, digits[3], box1 + (boxW - kDigitW) / 2, boxY + (boxH - kDigitH) / 2);
-    paste(moji, digits[0], box2 + (boxW - kDigitW) / 2, boxY + (boxH - kDigitH) / 2);
+    paste(moji, digits[3], k * (box1 + (boxW - kDigitW) / 2), k * (boxY + (boxH - kDigitH) / 2));
+    paste(moji, digits[0], k * (box2 + (boxW - kDigitW) / 2), k * (boxY + (boxH - kDigitH) / 2));
     return moji;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Morning/afternoon plates: a white box with a black border over a green strip with the reading.
 
-QImage makePlate(const Fonts& fonts, const QString& kanji, const QString& reading) {
-    Layer box(54, 38, kGreen);
+QImage makePlate(const Fonts& fonts, const QString& kanji, const QString& reading, int k) {
+    Layer box(54, 38, kGreen, false, k);
     {
         auto p = box.painter();
         QPainterPath frame;
@@ -439,14 +464,14 @@ QImage makePlate(const Fonts& fonts, const QString& kanji, const QString& readin
     if (!reading.isEmpty()) {
         // White on green has no greys between: the reading is drawn on its own layer and
         // reduced by majority, after the box has had its greys.
-        Layer strip(54, 38, kGreen);
+        Layer strip(54, 38, kGreen, false, k);
         auto p = strip.painter();
         fillBold(*p, fitHeight(Fonts::outline(fonts.gothic(), reading), QPointF(27, 30.5), 12),
                  kWhite, 0.5);
         p.reset();
         const QImage r = reduceToPalette(strip);
-        for (int y = 24; y < 38; ++y)
-            for (int x = 0; x < 54; ++x)
+        for (int y = 24 * k; y < 38 * k; ++y)
+            for (int x = 0; x < 54 * k; ++x)
                 plate.setPixel(x, y, r.pixel(x, y));
     }
     return plate;
@@ -568,17 +593,26 @@ std::vector<Made> makeAll(QString* error) {
     Fonts fonts;
     if (!fonts.load(error)) return {};
     std::vector<Made> out;
-    const std::vector<QImage> digits = makeDigits(fonts);
-    out.push_back({QStringLiteral("pictures/BAN.png"), toIndexed(makeFace(digits))});
-    out.push_back({QStringLiteral("pictures/MINI.png"), toIndexed(makeMini())});
-    out.push_back({QStringLiteral("pictures/MOJI.png"), toIndexed(makeMoji(digits))});
-    out.push_back({QStringLiteral("pictures/GO0.png"), toIndexed(makePlate(fonts, {}, {}))});
-    out.push_back({QStringLiteral("pictures/GO1.png"),
-                   toIndexed(makePlate(fonts, QStringLiteral("午前"), QStringLiteral("ごぜん")))});
-    out.push_back({QStringLiteral("pictures/GO2.png"),
-                   toIndexed(makePlate(fonts, QStringLiteral("午後"), QStringLiteral("ごご")))});
-    for (int d = 0; d < 10; ++d)
-        out.push_back({QStringLiteral("pictures/NUM_%1.png").arg(d), toIndexed(digits[d])});
+    for (int k : kPictureResolutions) {
+        // NAME.png at its own size, NAME@2x.png at twice that, and so on.
+        const QString at = k == 1 ? QString() : QStringLiteral("@%1x").arg(k);
+        auto path = [&at](const QString& name) {
+            return QStringLiteral("pictures/%1%2.png").arg(name, at);
+        };
+        const std::vector<QImage> digits = makeDigits(fonts, k);
+        out.push_back({path(QStringLiteral("BAN")), toIndexed(makeFace(digits, k))});
+        out.push_back({path(QStringLiteral("MINI")), toIndexed(makeMini(k))});
+        out.push_back({path(QStringLiteral("MOJI")), toIndexed(makeMoji(digits, k))});
+        out.push_back({path(QStringLiteral("GO0")), toIndexed(makePlate(fonts, {}, {}, k))});
+        out.push_back(
+            {path(QStringLiteral("GO1")),
+             toIndexed(makePlate(fonts, QStringLiteral("午前"), QStringLiteral("ごぜん"), k))});
+        out.push_back(
+            {path(QStringLiteral("GO2")),
+             toIndexed(makePlate(fonts, QStringLiteral("午後"), QStringLiteral("ごご"), k))});
+        for (int d = 0; d < 10; ++d)
+            out.push_back({path(QStringLiteral("NUM_%1").arg(d)), toIndexed(digits[d])});
+    }
     out.push_back({QStringLiteral("cursors/HAND.png"), makeHand()});
     for (int size : {16, 32, 48, 64, 128, 256})
         out.push_back({QStringLiteral("icons/kurun-%1.png").arg(size), makeIcon(size)});

@@ -228,10 +228,12 @@ std::optional<Failure> Runner::check(bool withCanvas) {
 
     if (withCanvas) {
         const QImage& canvas = k.canvas().image();
-        if (canvas.size() != k.client()->size().expandedTo(ClientArea::kMinimum))
-            return fail("canvas", QStringLiteral("the canvas is not the client area's size"));
-        if (!scratch_ || scratch_->size() != canvas.size())
-            scratch_ = std::make_unique<Canvas>(canvas.size());
+        if (!k.client()->canvasFits() || k.canvas().size() != ClientArea::kLayout)
+            return fail("canvas", QStringLiteral("the canvas is not the layout at its scale"));
+        if (!scratch_ || scratch_->image().size() != canvas.size() ||
+            scratch_->scale() != k.canvas().scale() || scratch_->dpr() != k.canvas().dpr())
+            scratch_ =
+                std::make_unique<Canvas>(k.canvas().size(), k.canvas().scale(), k.canvas().dpr());
         w_->freshPaintInto(*scratch_);
         const QImage& fresh = scratch_->image();
         int count = 0;

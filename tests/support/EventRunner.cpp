@@ -96,6 +96,16 @@ Runner::Outcome Runner::run(const Sequence& seq) {
     return out;
 }
 
+// The layout's scale for every window of the run: KURUN_RANDOM_SCALE is a number, or "fit"
+// for the scale that fits the window as it is resized (default 1).
+std::optional<double> Runner::layoutScale() {
+    const QString s = qEnvironmentVariable("KURUN_RANDOM_SCALE");
+    if (s == QLatin1String("fit")) return std::nullopt;
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return ok && v > 0 ? v : 1.0;
+}
+
 void Runner::newWorld(const WorldStart& s) {
     w_.reset(); // the old window goes before the new one comes
     const int second = s.second;
@@ -103,6 +113,7 @@ void Runner::newWorld(const WorldStart& s) {
         x.pictures = sharedPictures();
         x.timersAvailable = s.timers;
         x.clock->calendar = 1700000000 + second;
+        x.scale = layoutScale();
         if (s.settings) writeSettingsFile(x.settingsPath(), *s.settings);
     });
     timersAvailable_ = s.timers;
@@ -287,7 +298,7 @@ std::optional<Failure> Runner::apply(const Event& e) {
 
     switch (e.kind) {
     case Kind::LeftPress: {
-        const QPoint p(e.a, e.b);
+        const QPoint p = client->toWidget(QPoint(e.a, e.b));
         if (held_) {
             skip(QStringLiteral("the left button is already down"));
             break;
@@ -318,7 +329,7 @@ std::optional<Failure> Runner::apply(const Event& e) {
             skip(QStringLiteral("no button is down"));
             break;
         }
-        const QPointF p(e.a, e.b);
+        const QPointF p = client->toWidget(QPoint(e.a, e.b));
         QMouseEvent move(QEvent::MouseMove, p, client->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(client, &move);
@@ -332,16 +343,16 @@ std::optional<Failure> Runner::apply(const Event& e) {
         held_ = false;
         if (e.c) {
             // Released over another window: the client area next sees a move with no button.
-            const QPointF p(e.a, e.b);
+            const QPointF p = client->toWidget(QPoint(e.a, e.b));
             QMouseEvent move(QEvent::MouseMove, p, client->mapToGlobal(p), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(client, &move);
             break;
         }
-        QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(e.a, e.b));
+        QTest::mouseRelease(client, Qt::LeftButton, {}, client->toWidget(QPoint(e.a, e.b)));
         break;
     case Kind::RightClick: {
-        const QPoint p(e.a, e.b);
+        const QPoint p = client->toWidget(QPoint(e.a, e.b));
         if (!client->rect().contains(p)) {
             skip(QStringLiteral("outside the window"));
             break;
@@ -594,12 +605,12 @@ std::optional<Failure> Runner::apply(const Event& e) {
             skip(mouseHeld);
             break;
         }
-        if (!client->rect().contains(p)) {
+        if (!client->rect().contains(client->toWidget(p))) {
             skip(QStringLiteral("outside the window"));
             break;
         }
         // A finger on a control is the mouse clicking it, which the click events do already.
-        if (QWidget* child = client->childAt(p)) {
+        if (QWidget* child = client->childAt(client->toWidget(p))) {
             skip(QStringLiteral("it would land on ") + nameOf(child));
             break;
         }

@@ -56,6 +56,7 @@ private:
     QWindow* handle() { return win().windowHandle(); }
 
     void newWorld(const WorldStart& s);
+    static std::optional<double> layoutScale();
     void normalStep();
     void deliverTick();
     void meanwhile(const QString& where);

@@ -16,8 +16,8 @@ inline QPointingDevice* touchScreen() {
 }
 
 // The client area's widget point of a layout point.
-inline QPoint clientPoint(const KurunWindow&, QPoint layout) {
-    return layout;
+inline QPoint clientPoint(const KurunWindow& w, QPoint layout) {
+    return w.client()->toWidget(layout);
 }
 
 // One finger put down at the first point, moved through the others and lifted at the last.

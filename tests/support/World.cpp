@@ -74,6 +74,7 @@ Services World::services() {
     s.settingsDir = dir.path();
     s.classSettingsDir = classSettingsDir();
     s.timersAvailable = timersAvailable;
+    s.fixedScale = scale;
     return s;
 }
 
@@ -88,7 +89,8 @@ QImage World::canvas() {
 }
 
 QImage World::freshPaint() {
-    Canvas scratch(win->canvas().size());
+    const Canvas& c = win->canvas();
+    Canvas scratch(c.size(), c.scale(), c.dpr());
     freshPaintInto(scratch);
     return scratch.image().copy();
 }

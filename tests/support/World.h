@@ -119,6 +119,8 @@ struct World {
     std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
     QTemporaryDir dir;
     bool timersAvailable = true;
+    // The layout's scale; none follows the window, as the program does.
+    std::optional<double> scale = 1.0;
     std::unique_ptr<KurunWindow> win;
 
     Services services();

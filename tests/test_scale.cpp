@@ -1,0 +1,338 @@
+// The layout shown at other scales than 1: the canvas, the pointer, the controls, the pictures
+// and renders of the window on screens of several sizes.
+#include "app/AboutDLG.h"
+#include "app/startup.h"
+#include "face/placement.h"
+#include "platform/HelpViewer.h"
+#include "platform/Message.h"
+#include "platform/PictureScaling.h"
+#include "platform/Scale.h"
+#include "settings/SetDLG.h"
+#include "tests/support/Gestures.h"
+#include "tests/support/World.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A window whose layout follows it, shown at `size` (the whole window, menu included).
+std::unique_ptr<World> fittedWorld(QSize size, int h = 10, int m = 8) {
+    auto w = std::make_unique<World>(h, m, 0, [](World& w) { w.scale.reset(); });
+    w->win->resize(size);
+    w->win->show();
+    if (!QTest::qWaitForWindowExposed(w->win.get())) return nullptr;
+    settle();
+    return w;
+}
+
+std::unique_ptr<World> scaledWorld(double s, int h = 10, int m = 8) {
+    auto w = std::make_unique<World>(h, m, 0, [s](World& w) { w.scale = s; });
+    w->show();
+    settle();
+    return w;
+}
+
+} // namespace
+
+class TestScale : public QObject {
+    Q_OBJECT
+private slots:
+    void scales_data() {
+        QTest::addColumn<double>("s");
+        QTest::newRow("0.8") << 0.8;
+        QTest::newRow("1.37") << 1.37;
+        QTest::newRow("1.6") << 1.6;
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("2.75") << 2.75;
+    }
+
+    // The canvas holds the layout at the scale, in device pixels.
+    void canvasIsTheLayoutAtTheScale_data() { scales_data(); }
+    void canvasIsTheLayoutAtTheScale() {
+        QFETCH(double, s);
+        auto w = scaledWorld(s);
+        const Canvas& c = w->win->canvas();
+        QCOMPARE(c.size(), ClientArea::kLayout);
+        const double k = s * w->win->devicePixelRatioF();
+        QCOMPARE(c.image().size(), QSize(qRound(645 * k), qRound(390 * k)));
+        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+    }
+
+    // The second hand drawn and drawn again by inversion leaves no trace at any scale.
+    void secondHandLeavesNoTrace_data() { scales_data(); }
+    void secondHandLeavesNoTrace() {
+        QFETCH(double, s);
+        auto w = scaledWorld(s);
+        const QImage before = w->canvas();
+        for (int second = 0; second < 60; second += 7) {
+            hari byo(160, 2, qRgb(0, 0, 0), second * 0.10471975512);
+            {
+                Hdc dc(w->win->canvas());
+                byo.showROP2(dc);
+            }
+            QVERIFY(differingPixels(w->canvas(), before) > 0);
+            {
+                Hdc dc(w->win->canvas());
+                byo.showROP2(dc);
+            }
+            QCOMPARE(differingPixels(w->canvas(), before), 0);
+        }
+    }
+
+    // Moving the hands round the dial repairs the numerals seamlessly: the canvas stays what a
+    // whole repaint draws.
+    void handsLeaveTheFaceWhole_data() { scales_data(); }
+    void handsLeaveTheFaceWhole() {
+        QFETCH(double, s);
+        auto w = scaledWorld(s, 0, 0);
+        for (int minute = 0; minute < 12 * 60; minute += 23) {
+            setHands(*w->win, minute / 60, minute % 60);
+            const int d = differingPixels(w->canvas(), w->freshPaint());
+            if (d != 0)
+                QFAIL(qPrintable(QStringLiteral("%1 pixels differ at %2:%3")
+                                     .arg(d)
+                                     .arg(minute / 60)
+                                     .arg(minute % 60)));
+        }
+    }
+
+    // A test's marks and time bar, drawn over the idle panel, are what a whole repaint draws.
+    void testPanelIsWhole_data() { scales_data(); }
+    void testPanelIsWhole() {
+        QFETCH(double, s);
+        auto w = scaledWorld(s);
+        w->win->tb.qtype[4] = 1;
+        w->win->tb.sec[4] = 1;
+        w->win->bques->click();
+        QCOMPARE(int(w->win->test), 1);
+        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        for (int i = 0; i < 5; ++i) {
+            w->clock->advance(1);
+            w->tick();
+            QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        }
+    }
+
+    // The window shows the layout at the largest scale that fits, in the middle.
+    void layoutFitsTheClientArea_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1024x600") << QSize(1024, 600);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("tall") << QSize(700, 900);
+    }
+    void layoutFitsTheClientArea() {
+        QFETCH(QSize, window);
+        auto w = fittedWorld(window);
+        QVERIFY(w);
+        ClientArea* client = w->win->client();
+        const double s = client->scale();
+        QCOMPARE(s, fittingScale(QSizeF(client->size())));
+        const QSizeF shown = QSizeF(645, 390) * s;
+        QVERIFY(shown.width() <= client->width() + 0.5 && shown.height() <= client->height() + 0.5);
+        QVERIFY(std::abs(shown.width() - client->width()) < 1 ||
+                std::abs(shown.height() - client->height()) < 1);
+        const QPointF o = client->origin();
+        QVERIFY(std::abs(o.x() * 2 + shown.width() - client->width()) <= 1.5);
+        QVERIFY(std::abs(o.y() * 2 + shown.height() - client->height()) <= 1.5);
+        // Every control at its layout rectangle times the scale.
+        const QRect c24 = w->win->c24->geometry();
+        QVERIFY(std::abs(c24.x() - (o.x() + 400 * s)) <= 1);
+        QVERIFY(std::abs(c24.y() - (o.y() + 80 * s)) <= 1);
+        QVERIFY(std::abs(c24.height() - 25 * s) <= 1);
+        const QRect bend = w->win->bend->geometry();
+        QVERIFY(std::abs(bend.right() + 1 - (o.x() + 630 * s)) <= 1);
+        QVERIFY(std::abs(bend.bottom() + 1 - (o.y() + 370 * s)) <= 1);
+        QCOMPARE(w->win->client()->font().pixelSize(), qRound(14 * s));
+        QCOMPARE(windowScale(w->win.get()), s);
+    }
+
+    // The window fits a 1024 x 600 screen, and a normal window opens at the layout's size.
+    void smallestAndNormalSize() {
+        World w(10, 8, 0, [](World& w) { w.scale.reset(); });
+        QVERIFY(w.win->client()->minimumSize().width() <= 645 / 2 + 1);
+        QVERIFY(w.win->minimumSizeHint().width() <= 1024);
+        QVERIFY(w.win->minimumSizeHint().height() <= 600 - 60);
+        QCOMPARE(w.win->client()->sizeHint(), QSize(645, 390));
+    }
+
+    // --original-size keeps the layout at scale 1 in the top-left corner of any window.
+    void originalSizeOption() {
+        QVERIFY(!parseCommandLine({}).originalSize);
+        QVERIFY(parseCommandLine({QStringLiteral("--original-size")}).originalSize);
+        QVERIFY(helpText().contains(QLatin1String("--original-size")));
+        {
+            World w(10, 8, 0, [&](World& w) { w.scale = 1.0; });
+            w.win->resize(1500, 1000);
+            w.win->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.win.get()));
+            settle();
+            QCOMPARE(w.win->client()->scale(), 1.0);
+            QCOMPARE(w.win->client()->origin(), QPointF(0, 0));
+            QCOMPARE(w.win->c24->geometry().topLeft(), QPoint(400, 80));
+            QCOMPARE(w.win->client()->minimumSize(), QSize(645, 390));
+        }
+    }
+
+    // Handlers see the pointer in layout coordinates, at any scale and place.
+    void pointerIsMappedIntoTheLayout() {
+        auto w = fittedWorld(QSize(1300, 700));
+        QVERIFY(w);
+        ClientArea* client = w->win->client();
+        QVERIFY(client->scale() > 1.5);
+        const double r = 110;
+        auto atMinute = [&](int m) {
+            const double a = m * 0.10471975512;
+            return client->toWidget(
+                QPoint(qRound(190 + r * std::sin(a)), qRound(190 - r * std::cos(a))));
+        };
+        const QPoint tip = hariTip(160, w->win->cho->rad);
+        QTest::mousePress(client, Qt::LeftButton, {}, client->toWidget(tip));
+        QTest::mouseMove(client, atMinute(20));
+        QTest::mouseMove(client, atMinute(35));
+        QTest::mouseRelease(client, Qt::LeftButton, {}, atMinute(35));
+        QCOMPARE(int(w->win->fun), 35);
+        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        for (QPoint p : {QPoint(0, 0), QPoint(190, 190), QPoint(644, 389), QPoint(401, 37)})
+            QCOMPARE(client->layoutPixel(client->toWidget(p)), p);
+    }
+
+    // A resize lays the window out anew: at the new scale, one second hand, the drag going on.
+    void resizeKeepsTheLiveClockAndTheDrag() {
+        auto w = fittedWorld(QSize(800, 500));
+        QVERIFY(w);
+        w->win->cmove->click();
+        QCOMPARE(int(w->win->move), 1);
+        ClientArea* client = w->win->client();
+        const QPoint tip = hariTip(160, w->win->cho->rad);
+        QTest::mousePress(client, Qt::LeftButton, {}, client->toWidget(tip));
+        const double before = client->scale();
+        w->win->resize(1500, 900);
+        settle();
+        QVERIFY(client->scale() > before);
+        QVERIFY(client->canvasFits());
+        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        w->tick();
+        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        QVERIFY(w->win->bdown != 0 || w->win->move == 1);
+        QTest::mouseRelease(client, Qt::LeftButton, {}, client->toWidget(tip));
+    }
+
+    // A picture inside another at the same place gives the same device pixels there.
+    void picturesInsideThePictureAreSeamless_data() { scales_data(); }
+    void picturesInsideThePictureAreSeamless() {
+        QFETCH(double, s);
+        PictureLoader loader;
+        const int k = pictureResolution(s);
+        const QImage ban = *loader.pictureAt(QStringLiteral("BAN"), k);
+        const QImage face = pictureForDevice(ban, k, QRect(10, 10, 361, 361), s);
+        const QRect faceOnDevice = deviceRect(QRect(10, 10, 361, 361), s);
+        for (int num = 1; num <= 9; ++num) {
+            const QPoint c = numeralCentre(num);
+            const QRect r(c.x() - 7, c.y() - 12, 14, 22);
+            const QImage digit = *loader.pictureAt(QStringLiteral("NUM_%1").arg(num), k);
+            const QImage device = pictureForDevice(digit, k, r, s);
+            const QRect d = deviceRect(r, s);
+            QCOMPARE(device.size(), d.size());
+            QCOMPARE(device, face.copy(d.translated(-faceOnDevice.topLeft())));
+        }
+    }
+
+    // Dialogs, message boxes and the help open at the window's scale, their texts whole.
+    void dialogsFollowTheWindowsScale_data() {
+        QTest::addColumn<double>("s");
+        QTest::newRow("0.8") << 0.8;
+        QTest::newRow("1.6") << 1.6;
+        QTest::newRow("2") << 2.0;
+    }
+    void dialogsFollowTheWindowsScale() {
+        QFETCH(double, s);
+        World one;
+        SetDLG plain(one.win.get(), QStringLiteral("SETDLG"));
+        auto w = scaledWorld(s);
+        // At the window's scale, or as near as fits the screen.
+        auto atTheWindowsScale = [&](QWidget* d) {
+            const QSize screen = w->win->screen()->availableGeometry().size();
+            const int px = d->font().pixelSize();
+            if (s <= 1) {
+                QCOMPARE(px, qRound(14 * s));
+            } else if (px != qRound(14 * s)) {
+                // never below scale 1, however small the screen
+                QVERIFY(px >= 14 && px < qRound(14 * s));
+                QVERIFY(px == 14 ||
+                        (d->width() <= screen.width() && d->height() <= screen.height()));
+            }
+        };
+        for (const char* name : {"SETDLG", "ABOUTDLG"}) {
+            std::unique_ptr<TemplateDialog> d;
+            if (QByteArray(name) == "SETDLG")
+                d = std::make_unique<SetDLG>(w->win.get(), QString::fromLatin1(name));
+            else
+                d = std::make_unique<AboutDLG>(w->win.get(), QString::fromLatin1(name));
+            atTheWindowsScale(d.get());
+            for (auto* label : d->findChildren<QLabel*>())
+                QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()) ||
+                             label->wordWrap(),
+                         qPrintable(label->text()));
+            for (auto* b : d->findChildren<QPushButton*>())
+                QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()),
+                         qPrintable(b->text()));
+            const double used = d->font().pixelSize() / 14.0;
+            if (QByteArray(name) == "SETDLG")
+                QVERIFY(std::abs(d->width() - plain.width() * used) < plain.width() * used * 0.15);
+        }
+        int boxFont = 0;
+        QTimer::singleShot(0, [&boxFont] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxFont = box->font().pixelSize();
+                box->buttons().value(0)->click();
+            }
+        });
+        QtMessageBoxes().show(w->win.get(), QStringLiteral("テスト"), QStringLiteral("ポポラン"),
+                              MB_OK);
+        QCOMPARE(boxFont, qRound(14 * s)); // small enough for any screen
+        HelpViewerService help;
+        help.help(w->win.get(), QStringLiteral("KURUN.HLP"), HELP_INDEX, 0);
+        QVERIFY(help.viewer());
+        atTheWindowsScale(help.viewer());
+    }
+
+    // Renders of the window on screens of several sizes.
+    void renders_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1024x600") << QSize(1024, 600);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("3840x2160") << QSize(3840, 2160);
+    }
+    void renders() {
+        QFETCH(QSize, window);
+        auto w = fittedWorld(window, 10, 8);
+        QVERIFY(w);
+        const QImage img = w->win->grab().toImage();
+        const double dpr = w->win->devicePixelRatioF();
+        const QString name = QStringLiteral("window-%1x%2%3")
+                                 .arg(window.width())
+                                 .arg(window.height())
+                                 .arg(dpr == 1 ? QString() : QStringLiteral("@%1x").arg(dpr));
+        QVERIFY(QFileInfo::exists(saveRender(img, name)));
+        // The read-out and the controls at the screen's own pixels, for looking at closely.
+        ClientArea* client = w->win->client();
+        const QPoint from = client->mapTo(w->win.get(), client->toWidget(QPoint(390, 0)));
+        const QPoint to = client->mapTo(w->win.get(), client->toWidget(QPoint(644, 170)));
+        QVERIFY(QFileInfo::exists(saveRender(img.copy(QRect(from * dpr, to * dpr)), name + "-readout")));
+    }
+};
+
+QTEST_MAIN(TestScale)
+#include "test_scale.moc"
