@@ -5,8 +5,10 @@
 #include "face/hari.h"
 #include "platform/ActionScrollBar.h"
 #include "platform/ClientArea.h"
+#include "platform/FocusStop.h"
 #include "platform/Hdc.h"
 #include "platform/Message.h"
+#include "platform/PointerGestures.h"
 #include "platform/Services.h"
 #include "platform/WindowTimers.h"
 #include "platform/dostime.h"
@@ -118,6 +120,10 @@ public:
     void WMMouseMove(TMessage& msg);
     void WMRButtonDown(TMessage& msg);
     void WMTimer(TMessage& msg);
+    // Whole wheel notches over the client area (positive: turned away from the user).
+    void WMMouseWheel(TMessage& msg, int notches);
+    // A press held still on the client area; returns whether it was taken (as a right click).
+    bool WMHold(TMessage& msg);
     void CMSettei(TMessage& msg);
     void CMQuit(TMessage& msg);
     void CMHelp(TMessage& msg);
@@ -146,6 +152,17 @@ public:
     void rendo2(Hdc& hdc);
     void tend(Hdc& hdc);
     void shutudai();
+    // The hands' moves shared by the mouse, the keys, touch and the wheel: the minute hand to
+    // minute `w` as a drag brings it there (the hour carried across 12), the hour hand to hour
+    // sector 0-11 as a right click there (the half of the day kept), the face's plate switched.
+    void turnMinuteHand(int w);
+    void pointHourHand(int sector);
+    void switchFacePlate(Hdc& hdc);
+    // Keys of the face's keyboard stop; returns whether the key is one of them.
+    bool faceKey(int key);
+    // The minute hand `minutes` on, the hour hand `hours` sectors on, unless the hands are locked.
+    void stepMinuteHand(int minutes);
+    void stepHourHand(int hours);
     // The per-tick work of a running test (blink, time bar, time-out).
     void testTick(Hdc& hdc);
     // The time in words of the hands and of the digits, in the idle panel.
@@ -183,6 +200,8 @@ public:
     ClientArea* client() const { return client_; }
     Canvas& canvas() { return client_->canvas(); }
     WindowTimers& timers() { return *timers_; }
+    FocusStop* faceStop() const { return faceStop_; }
+    PointerGestures* gestures() const { return gestures_; }
     // Runs a control's notification or a menu command through the dispatch table.
     void dispatchControl(int id);
     void performCommand(int id);
@@ -210,6 +229,7 @@ private:
     void buildMenu();
     void bindDispatch();
     void tickFromTimer(int id);
+    void buildFaceInput();
 
     Services svc_;
     QAction* yomiAction_ = nullptr;
@@ -219,6 +239,12 @@ private:
     ClientArea* client_ = nullptr;
     ScaledStyle* controlStyle_ = nullptr; // the push buttons' style off scale 1
     WindowTimers* timers_ = nullptr;
+    FocusStop* faceStop_ = nullptr;      // the face's keyboard stop, after every control
+    PointerGestures* gestures_ = nullptr; // touch, holds and the wheel on the client area
+    struct Hands {
+        int16_t ji, fun, go;
+    };
+    Hands pressHands_{}; // the hands before the left press that started the present drag
     using Handler = void (KurunWindow::*)(TMessage&);
     std::map<int, Handler> controlTable_;
     std::map<int, Handler> commandTable_;

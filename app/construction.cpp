@@ -95,6 +95,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     bans = pushButton(client_, 112, QStringLiteral("やめ"), 400, 345, 40, 25);
     bhelp = pushButton(client_, 996, QStringLiteral("せつめい"), 500, 345, 80, 25);
     bend = pushButton(client_, 113, QStringLiteral("終り"), 590, 345, 40, 25);
+    buildFaceInput(); // the face's keyboard stop comes after every control
     // 10. keyboard navigation: Qt moves the focus in creation order with Tab and Shift+Tab.
     bdown = 0; // 11
 

@@ -11,15 +11,7 @@ void KurunWindow::WMLButtonDown(TMessage& msg) {
     if (where != 2 && tfix != 0) return;
     Hdc hdc(canvas());
     if (where == 1) {
-        // Twelve hours apart the hour hand lies the same way: only the plate changes.
-        if (ji < 12) {
-            go = 2;
-            ji = static_cast<int16_t>(ji + 12);
-        } else {
-            go = 1;
-            ji = static_cast<int16_t>(ji - 12);
-        }
-        showGO(hdc, go, layout::kHandsPlate.x, layout::kHandsPlate.y);
+        switchFacePlate(hdc);
     } else if (where == 2) {
         if (go2 != 0) {
             if (now.hour < 12) {
@@ -43,6 +35,7 @@ void KurunWindow::WMLButtonDown(TMessage& msg) {
             client_->setCursor(cur);
         }
         const int w = minuteAtPointer(x, y);
+        pressHands_ = {ji, fun, go};
         if (w == fun) return;
         fun = static_cast<int16_t>(w);
         setHARI(hdc);
@@ -58,15 +51,7 @@ void KurunWindow::WMMouseMove(TMessage& msg) {
     // keyboard) must not move them: the lock means no change by the mouse.
     if (bdown == 0) pointYOMI(msg.x, msg.y);
     if (bdown == 0 || tfix != 0) return;
-    const int w = minuteAtPointer(msg.x, msg.y);
-    if (w == fun) return;
-    const TwelveCrossing c = crossTwelve(ji, fun, w);
-    ji = static_cast<int16_t>(c.hour);
-    fun = static_cast<int16_t>(w);
-    if (c.flip) go = go == 1 ? 2 : 1;
-    Hdc hdc(canvas());
-    setHARI(hdc);
-    rendo1(hdc);
+    turnMinuteHand(minuteAtPointer(msg.x, msg.y));
 }
 
 void KurunWindow::WMLButtonUp(TMessage&) {
@@ -78,7 +63,34 @@ void KurunWindow::WMLButtonUp(TMessage&) {
 void KurunWindow::WMRButtonDown(TMessage& msg) {
     if (tfix != 0) return;
     if (!onDial(msg.x, msg.y)) return;
-    int h = hourSectorAt(msg.x, msg.y);
+    pointHourHand(hourSectorAt(msg.x, msg.y));
+}
+
+void KurunWindow::switchFacePlate(Hdc& hdc) {
+    // Twelve hours apart the hour hand lies the same way: only the plate changes.
+    if (ji < 12) {
+        go = 2;
+        ji = static_cast<int16_t>(ji + 12);
+    } else {
+        go = 1;
+        ji = static_cast<int16_t>(ji - 12);
+    }
+    showGO(hdc, go, layout::kHandsPlate.x, layout::kHandsPlate.y);
+}
+
+void KurunWindow::turnMinuteHand(int w) {
+    if (w == fun) return;
+    const TwelveCrossing c = crossTwelve(ji, fun, w);
+    ji = static_cast<int16_t>(c.hour);
+    fun = static_cast<int16_t>(w);
+    if (c.flip) go = go == 1 ? 2 : 1;
+    Hdc hdc(canvas());
+    setHARI(hdc);
+    rendo1(hdc);
+}
+
+void KurunWindow::pointHourHand(int sector) {
+    int h = sector;
     if (go == 2) h = h + 12;
     if (h == ji) return;
     ji = static_cast<int16_t>(h);

@@ -1,5 +1,6 @@
 #include "platform/ActionScrollBar.h"
 
+#include "platform/FocusStop.h"
 #include "platform/Scale.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QStyleOptionSlider>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -144,4 +147,19 @@ void ActionScrollBar::focusOutEvent(QFocusEvent* e) {
 void ActionScrollBar::contextMenuEvent(QContextMenuEvent* e) {
     // No "Scroll here" menu: it would move the thumb without a scroll action to notify.
     e->accept();
+}
+
+void ActionScrollBar::clickArrow(int clicks) {
+    for (int i = 0; i < std::abs(clicks); ++i) {
+        triggerAction(clicks > 0 ? SliderSingleStepSub : SliderSingleStepAdd);
+        finish();
+    }
+}
+
+void ActionScrollBar::paintEvent(QPaintEvent* e) {
+    QScrollBar::paintEvent(e);
+    if (!hasFocus()) return;
+    // The bar is 15 layout pixels wide: the frame keeps its two pixels at every scale.
+    QPainter p(this);
+    drawFocusFrame(p, rect(), std::max(2, static_cast<int>(std::lround(width() * 2 / 15.0))));
 }

@@ -15,6 +15,9 @@ public:
     int position() const { return value(); }
     void setPosition(int pos) { setValue(pos); }
     int notifications() const { return notifications_; }
+    // As `clicks` clicks on the up arrow (towards the top; negative: the down arrow), each a
+    // completed action of its own.
+    void clickArrow(int clicks);
     // Sizes its arrows, thumb and frame for the layout's scale.
     void setScale(double s);
 
@@ -28,6 +31,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void finish();

@@ -169,25 +169,27 @@ private slots:
         QCOMPARE(big.cmove, 24 * 3 + 16);
     }
 
-    // The focus starts on the hour bar; Tab walks all fourteen controls in creation order and
-    // comes round again, Shift+Tab walks back.
+    // The focus starts on the hour bar; Tab walks all fourteen controls in creation order, then
+    // the face, and comes round again, Shift+Tab walks back.
     void tabOrder() {
         World w(9, 15);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
         QCOMPARE(idOf(QApplication::focusWidget()), 101);
+        const int face = idOf(w.win->faceStop()); // the face is no control of its own
+        const QList<int> stops = kCreationOrder + QList<int>{face};
         QList<int> forward;
-        for (int i = 0; i < kCreationOrder.size(); ++i) {
+        for (int i = 0; i < stops.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             forward << idOf(QApplication::focusWidget());
         }
-        QCOMPARE(forward, kCreationOrder.mid(1) + QList<int>{101});
+        QCOMPARE(forward, stops.mid(1) + QList<int>{101});
         QList<int> backward;
-        for (int i = 0; i < kCreationOrder.size(); ++i) {
+        for (int i = 0; i < stops.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
             backward << idOf(QApplication::focusWidget());
         }
-        QList<int> reversed(kCreationOrder.rbegin(), kCreationOrder.rend());
+        QList<int> reversed(stops.rbegin(), stops.rend());
         QCOMPARE(backward, reversed);
     }
 

@@ -270,6 +270,52 @@ constexpr KindSpec kKinds[] = {
      [](const Event& e) {
          return QStringLiteral("quit by ") + QString::fromUtf8(kQuitTexts[e.a]);
      }},
+    {Kind::TouchTap, 20, 25, 0, [](Stream& r, Event& e, Drawing&) { setPoint(e, pressPoint(r)); },
+     [](const Event& e) { return QStringLiteral("a finger taps ") + point(e); }},
+    {Kind::TouchDrag, 15, 20, 0,
+     [](Stream& r, Event& e, Drawing&) {
+         setPoint(e, pressPoint(r));
+         const QPoint to = movePoint(r);
+         e.c = to.x();
+         e.d = to.y();
+     },
+     [](const Event& e) {
+         return QStringLiteral("a finger goes down at %1 and slides to (%2, %3)")
+             .arg(point(e))
+             .arg(e.c)
+             .arg(e.d);
+     }},
+    {Kind::TouchHold, 10, 12, 0, [](Stream& r, Event& e, Drawing&) { setPoint(e, pressPoint(r)); },
+     [](const Event& e) { return QStringLiteral("a finger is held still at ") + point(e); }},
+    {Kind::HoldRunsOut, 0, 0, 30, [](Stream&, Event&, Drawing&) {},
+     [](const Event&) { return QStringLiteral("the left button stays still until it is a hold"); }},
+    {Kind::FaceKey, 25, 25, 5,
+     [](Stream& r, Event& e, Drawing&) {
+         e.a = r.below(static_cast<int>(std::size(kFaceKeys)));
+         e.b = r.chance(4) ? r.between(1, 40) : 0;
+     },
+     [](const Event& e) {
+         return QStringLiteral("key %1 on the face (%2 repeats)").arg(kFaceKeys[e.a].name).arg(e.b);
+     }},
+    {Kind::Wheel, 15, 15, 3,
+     [](Stream& r, Event& e, Drawing&) {
+         switch (r.below(4)) {
+         case 0:
+             setPoint(e, {r.between(465, 514), r.between(15, 64)}); // the hour box and its edges
+             break;
+         case 1:
+             setPoint(e, {r.between(550, 599), r.between(15, 64)}); // the minute box
+             break;
+         case 2:
+             setPoint(e, {r.between(0, 699), r.between(0, 459)});
+             break;
+         default:
+             setPoint(e, dialPoint(r));
+         }
+         static const int deltas[] = {120, -120, 60, -60, 240, -240, 360, -360, 15};
+         e.c = deltas[r.below(static_cast<int>(std::size(deltas)))];
+     },
+     [](const Event& e) { return QStringLiteral("wheel %1 at %2").arg(e.c).arg(point(e)); }},
 };
 constexpr int kKindCount = static_cast<int>(std::size(kKinds));
 

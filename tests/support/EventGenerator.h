@@ -73,6 +73,12 @@ enum class Kind : uint8_t {
     Cover,  // a: 0 the canvas made anew, 1 minimized and restored
     Resize, // a, b: window size
     Quit,   // a: "終り", "終了(&X)", the close box, Space on "終り"
+    TouchTap,    // a, b: client point where no control is
+    TouchDrag,   // a, b: where the finger goes down (no control there); c, d: where it lifts
+    TouchHold,   // a, b: where the finger is held still until the hold is taken, then lifted
+    HoldRunsOut, // the left press held still on the client area lasts until it counts as a hold
+    FaceKey,     // a: index into kFaceKeys, to the face; b: auto-repeat presses
+    Wheel,       // a, b: client point; c: angle delta
 };
 
 struct Event {
@@ -131,6 +137,14 @@ inline const NamedKey kKeys[] = {
     {"Home", Qt::Key_Home, {}},
     {"End", Qt::Key_End, {}},
     {"Left", Qt::Key_Left, {}},
+};
+
+// Keys on the face when it has the focus.
+inline const NamedKey kFaceKeys[] = {
+    {"Right", Qt::Key_Right, {}},        {"Left", Qt::Key_Left, {}},
+    {"Page Up", Qt::Key_PageUp, {}},     {"Page Down", Qt::Key_PageDown, {}},
+    {"Up", Qt::Key_Up, {}},              {"Down", Qt::Key_Down, {}},
+    {"Space", Qt::Key_Space, {}},
 };
 
 inline const char* const kBarNames[] = {"hour bar", "minute bar"};

@@ -4,6 +4,7 @@
 #include "quiz/flow.h"
 #include "quiz/wording.h"
 #include "settings/settingsfile.h"
+#include "tests/support/FaceInput.h"
 #include "tests/support/Gestures.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <limits>
 
 namespace randomevents {
 namespace {
@@ -120,6 +122,8 @@ void Runner::newWorld(const WorldStart& s) {
     quarter_ = 0;
     KurunWindow& k = win();
     k.timers().installEventFilter(&filter_);
+    // A held press counts as a hold only when an event says its time ran out.
+    k.gestures()->setHoldDelay(std::numeric_limits<int>::max());
     // The application's accelerator table, as the application object installs it.
     installAccelerators(&k, loadAccelerators(QStringLiteral("ACCTABLE")),
                         [&k](int command) { k.performCommand(command); });
@@ -592,6 +596,55 @@ std::optional<Failure> Runner::apply(const Event& e) {
         }
         if (k.isVisible())
             return Failure{QStringLiteral("quit"), QStringLiteral("the window is still open")};
+        break;
+    case Kind::TouchTap:
+    case Kind::TouchDrag:
+    case Kind::TouchHold: {
+        const QPoint p(e.a, e.b);
+        if (held_) {
+            skip(mouseHeld);
+            break;
+        }
+        if (!client->rect().contains(client->toWidget(p))) {
+            skip(QStringLiteral("outside the window"));
+            break;
+        }
+        // A finger on a control is the mouse clicking it, which the click events do already.
+        if (QWidget* child = client->childAt(client->toWidget(p))) {
+            skip(QStringLiteral("it would land on ") + nameOf(child));
+            break;
+        }
+        touchDown(k, p);
+        QPoint last = p;
+        if (e.kind == Kind::TouchHold) {
+            const int before = k.gestures()->holdsTaken();
+            k.gestures()->expireHold();
+            if (k.gestures()->holdsTaken() > before) ++stats_["holds taken"];
+        } else if (e.kind == Kind::TouchDrag) {
+            touchMove(k, (p + QPoint(e.c, e.d)) / 2);
+            touchMove(k, last = QPoint(e.c, e.d));
+        }
+        touchUp(k, last);
+        ++stats_["touches"];
+        break;
+    }
+    case Kind::HoldRunsOut: {
+        if (!held_ || !k.gestures()->holdPending()) {
+            skip(QStringLiteral("no press is held still"));
+            break;
+        }
+        const int before = k.gestures()->holdsTaken();
+        k.gestures()->expireHold();
+        if (k.gestures()->holdsTaken() > before) ++stats_["holds taken"];
+        break;
+    }
+    case Kind::FaceKey:
+        k.faceStop()->setFocus();
+        holdKey(k, kFaceKeys[e.a].key, e.b);
+        ++stats_["keys on the face"];
+        break;
+    case Kind::Wheel:
+        wheelAt(k, QPoint(e.a, e.b), e.c);
         break;
     }
     return std::nullopt;

@@ -1,0 +1,60 @@
+#include "platform/FocusStop.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <cmath>
+
+QColor focusMarkColour() {
+    return QColor(255, 128, 0); // orange: plain on the green ground, the grey bars and the dial
+}
+
+void drawFocusFrame(QPainter& p, const QRect& r, int width) {
+    // Filled bands, not a wide pen, so that the frame covers the same pixels at every scale.
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(focusMarkColour());
+    p.drawRect(r.left(), r.top(), r.width(), width);
+    p.drawRect(r.left(), r.bottom() + 1 - width, r.width(), width);
+    p.drawRect(r.left(), r.top(), width, r.height());
+    p.drawRect(r.right() + 1 - width, r.top(), width, r.height());
+    p.restore();
+}
+
+FocusStop::FocusStop(const QRect& layoutRect, QWidget* parent)
+    : QWidget(parent), layoutRect_(layoutRect) {
+    setGeometry(layoutRect);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::TabFocus); // reached with Tab only: a click keeps the focus where it was
+    ringTimer_.setSingleShot(true);
+    ringTimer_.setInterval(kRingMs);
+    connect(&ringTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void FocusStop::ring(QPoint at) {
+    ringAt_ = at;
+    ringTimer_.start();
+    update();
+}
+
+void FocusStop::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const double scale = layoutRect_.width() > 0 ? double(width()) / layoutRect_.width() : 1.0;
+    const int band = std::max(3, static_cast<int>(std::lround(3 * scale)));
+    if (hasFocus()) drawFocusFrame(p, rect(), band);
+    if (ringing()) {
+        const QPointF c = QPointF(ringAt_ - layoutRect_.topLeft()) * scale;
+        p.setPen(QPen(focusMarkColour(), 3 * scale));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, 16 * scale, 16 * scale);
+    }
+}
+
+void FocusStop::keyPressEvent(QKeyEvent* e) {
+    // Shortcuts with Ctrl, Alt or Meta belong to the window.
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && onKey && onKey(e->key())) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
