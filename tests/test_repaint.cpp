@@ -21,15 +21,16 @@ public:
         client_->installEventFilter(this);
     }
     QRegion client;       // what the client area repainted
-    QStringList controls; // controls that repainted
+    QStringList controls; // controls outside `hand` that repainted
+    QRegion hand;         // where the drawing is (a control lying there repaints with it)
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint) {
             if (o == client_)
                 client += static_cast<QPaintEvent*>(e)->region();
-            else
-                controls << o->metaObject()->className();
+            else if (!hand.intersects(static_cast<QWidget*>(o)->geometry()))
+                controls << o->metaObject()->className(); // a control away from the drawing
         }
         return false;
     }
@@ -73,16 +74,17 @@ private slots:
         w.show();
         QTest::mouseClick(w.win->cmove, Qt::LeftButton);
         settle();
+        // The hand's boxes in the client area's pixels (the layout stands in its top left).
+        const auto shown = [scale](QRect r) {
+            return QRect(r.topLeft() * scale, r.size() * scale).adjusted(-2, -2, 2, 2);
+        };
         PaintLog log(*w.win);
+        log.hand = QRegion(shown(secondHandBox(second))) + shown(secondHandBox((second + 1) % 60));
         w.clock->advance(1);
         w.tick();
         settle();
         QCOMPARE(log.controls, QStringList());
         QVERIFY(!log.client.isEmpty());
-        // The hand's boxes in the client area's pixels (the layout stands in its top left).
-        const auto shown = [scale](QRect r) {
-            return QRect(r.topLeft() * scale, r.size() * scale).adjusted(-2, -2, 2, 2);
-        };
         const QRegion hand =
             QRegion(shown(secondHandBox(second))) + shown(secondHandBox((second + 1) % 60));
         QVERIFY2((log.client - hand).isEmpty(), "the repaint reaches past the second hand");
