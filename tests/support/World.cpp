@@ -14,7 +14,9 @@ void FakeClock::advance(int seconds) {
 
 int ScriptedBoxes::show(QWidget*, const QString& text, const QString& caption, unsigned flags) {
     calls.push_back({text, caption, flags});
-    if (onShow) onShow(calls.back());
+    // A copy: a box opened while this one is open (a tick behind it) grows `calls`.
+    const BoxCall call = calls.back();
+    if (onShow) onShow(call);
     if (!answers.empty()) {
         const int a = answers.front();
         answers.pop_front();
