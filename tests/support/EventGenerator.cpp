@@ -89,13 +89,13 @@ const char* const kQuitTexts[] = {"click \"終り\"", "menu \"終了(&X)\"", "th
 
 // Every kind of event, in the order of Kind: its weights per thousand in a test, at free play
 // and while the left button is held; how it draws its values; how the report reads it.
-struct KindSpec {
+struct KindRow {
     Kind kind;
     int testing, playing, dragging;
     void (*draw)(Stream&, Event&, Drawing&);
     QString (*describe)(const Event&);
 };
-constexpr KindSpec kKinds[] = {
+constexpr KindRow kKinds[] = {
     {Kind::LeftPress, 60, 90, 5,
      [](Stream& r, Event& e, Drawing& g) {
          setPoint(e, pressPoint(r));
@@ -325,7 +325,7 @@ constexpr bool kindsInOrder() {
     return true;
 }
 
-const KindSpec& specOf(Kind kind) {
+const KindRow& rowOf(Kind kind) {
     return kKinds[static_cast<int>(kind)];
 }
 
@@ -385,8 +385,8 @@ Sequence generate(uint64_t seed, int count) {
             phaseLeft = r.between(200, 1200);
         }
         const int pick = pickWeighted(r, kKindCount, [&](int k) {
-            const KindSpec& spec = kKinds[k];
-            return g.pressed ? spec.dragging : g.inTest ? spec.testing : spec.playing;
+            const KindRow& row = kKinds[k];
+            return g.pressed ? row.dragging : g.inTest ? row.testing : row.playing;
         });
         Event e;
         e.kind = kKinds[pick].kind;
@@ -403,7 +403,7 @@ WorldStart startAfter(const Event& quit) {
 }
 
 QString describe(const Event& e) {
-    return specOf(e.kind).describe(e);
+    return rowOf(e.kind).describe(e);
 }
 
 } // namespace randomevents
