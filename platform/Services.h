@@ -84,8 +84,13 @@ public:
 class Speech {
 public:
     virtual ~Speech() = default;
-    // Whether a Japanese voice is there to speak; it may come some time after the start.
+    // Connects to the voice; until then none is available. Called when speaking may be wanted,
+    // so that a window that never speaks starts no speech service.
+    virtual void prepare() {}
+    // Whether a Japanese voice is there to speak; it may come some time after `prepare`.
     virtual bool available() const { return false; }
+    // Whether the voice is still being looked for; what is said meanwhile is spoken if one comes.
+    virtual bool pending() const { return false; }
     // Returns at once; a new text cuts off one still being spoken.
     virtual void say(const QString& text);
 };

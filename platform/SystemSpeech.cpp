@@ -77,6 +77,11 @@ SystemSpeech::SystemSpeech(const QString& engine)
       started_(std::make_shared<std::atomic<int>>(0)) {
     thread_->setObjectName(QStringLiteral("speech"));
     worker_ = new SpeechWorker(engine, ready_, settled_, started_);
+}
+
+void SystemSpeech::prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     worker_->moveToThread(thread_);
     QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_->start(QThread::LowPriority);
@@ -85,6 +90,11 @@ SystemSpeech::SystemSpeech(const QString& engine)
 }
 
 SystemSpeech::~SystemSpeech() {
+    if (!prepared_) {
+        delete worker_;
+        delete thread_;
+        return;
+    }
     thread_->quit();
     if (thread_->wait(2000)) {
         delete thread_;
@@ -96,7 +106,9 @@ SystemSpeech::~SystemSpeech() {
 }
 
 void SystemSpeech::say(const QString& text) {
-    if (!*ready_) return;
+    prepare();
+    if (*settled_ && !*ready_) return;
+    // Queued behind the engine's start, so a text said while it connects is spoken once it has.
     QMetaObject::invokeMethod(
         worker_, [w = worker_, text] { w->speak(text); }, Qt::QueuedConnection);
 }

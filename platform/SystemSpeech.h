@@ -15,10 +15,13 @@ public:
     explicit SystemSpeech(const QString& engine = {});
     ~SystemSpeech() override;
 
+    void prepare() override;
     bool available() const override { return *ready_; }
+    bool pending() const override { return prepared_ && !*settled_; }
     void say(const QString& text) override;
 
-    // Whether the engine has been asked and has answered (with or without a voice).
+    // Whether the engine has been asked (after `prepare`) and has answered, with or without a
+    // voice.
     bool settled() const { return *settled_; }
     // Texts the engine has begun to speak.
     int started() const { return *started_; }
@@ -26,6 +29,7 @@ public:
 private:
     QThread* thread_;
     SpeechWorker* worker_;
+    bool prepared_ = false;
     // Shared with the worker, which may outlive this object if its engine never answers.
     std::shared_ptr<std::atomic<bool>> ready_;
     std::shared_ptr<std::atomic<bool>> settled_;

@@ -16,7 +16,8 @@ QString digitsReading(const KurunWindow& w) {
 }
 
 bool speakable(KurunWindow& w) {
-    return w.test == 0 && w.yomi == 1 && w.services().speech->available();
+    const Speech& speech = *w.services().speech;
+    return w.test == 0 && w.yomi == 1 && (speech.available() || speech.pending());
 }
 
 // The label, and beside it the hour over the minutes, so that no word is broken.
@@ -64,8 +65,10 @@ bool KurunWindow::yomiageAt(int x, int y) {
 }
 
 void KurunWindow::pointYOMI(int x, int y) {
-    const bool over =
-        speakable(*this) && (kHandsReading.contains(x, y) || kDigitsReading.contains(x, y));
+    const bool onReading = kHandsReading.contains(x, y) || kDigitsReading.contains(x, y);
+    // The speech service is started only once a child points at a reading it could speak.
+    if (onReading && test == 0 && yomi == 1) svc_.speech->prepare();
+    const bool over = onReading && speakable(*this);
     if (over == overYomi_) return;
     overYomi_ = over;
     client_->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -83,6 +86,7 @@ void KurunWindow::CMYomi(TMessage&) {
 }
 
 void KurunWindow::CMYomiage(TMessage&) {
+    if (test == 0 && yomi == 1) svc_.speech->prepare();
     if (!speakable(*this)) return;
     const QString hands = handsReading(*this), digits = digitsReading(*this);
     if (hands == digits)

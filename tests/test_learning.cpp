@@ -287,7 +287,9 @@ private slots:
     }
 
     // A click on a reading speaks it; F2 speaks what the panel shows. Without a voice, or while
-    // a test runs, nothing speaks and the pointer never says the reading can be clicked.
+    // a test runs, nothing speaks and the pointer never says the reading can be clicked. The
+    // speech service is asked for only when a reading is pointed at or F2 pressed, outside a
+    // test.
     void speaking_data() {
         QTest::addColumn<bool>("voice");
         QTest::addColumn<bool>("inTest");
@@ -310,7 +312,10 @@ private slots:
         if (inTest) w.pressTest();
         const bool speaks = voice && !inTest;
 
+        QTest::mouseMove(k.client(), QPoint(300, 300));
+        QCOMPARE(w.speech->prepared, 0);
         QTest::mouseMove(k.client(), kHandsBlock.center());
+        QCOMPARE(w.speech->prepared > 0, !inTest);
         QCOMPARE(k.client()->cursor().shape(), speaks ? Qt::PointingHandCursor : Qt::ArrowCursor);
         clickClient(w, kHandsBlock.center());
         clickClient(w, kDigitsBlock.center());

@@ -1,5 +1,6 @@
-// One real run of the speech, where Qt's speech-dispatcher engine is installed: a Japanese voice
-// is found without holding up the window, a click on the reading speaks, and the program ends.
+// One real run of the speech, where Qt's speech-dispatcher engine is installed: nothing connects
+// until a reading is clicked, the first click speaks once a Japanese voice is found (without
+// holding up the window), and the program ends.
 // The run gets a private speech service whose sound goes to ALSA's null device, so that it needs
 // no sound card and leaves nothing running (the service ends itself two seconds after).
 #include "platform/SystemSpeech.h"
@@ -61,9 +62,13 @@ private slots:
         win.resize(700, 480);
         win.show();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QTest::qWait(200);
+        QVERIFY(!speech->pending() && !speech->settled()); // not connected before it is wanted
+        // The first click starts the connection, and what it asked for is spoken once it has.
+        QTest::mouseClick(win.client(), Qt::LeftButton, {}, QPoint(500, 250));
+        QVERIFY(speech->pending() || speech->settled());
         QTRY_VERIFY_WITH_TIMEOUT(speech->settled(), 60000);
         if (!speech->available()) QSKIP("no Japanese voice (espeak-ng) for speech-dispatcher");
-        QTest::mouseClick(win.client(), Qt::LeftButton, {}, QPoint(500, 250));
         QTRY_VERIFY_WITH_TIMEOUT(speech->started() >= 1, 30000);
     }
 };

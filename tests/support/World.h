@@ -68,12 +68,14 @@ public:
     void beep() override { ++beeps; }
 };
 
-// Speech that a test can watch: what was said, and whether a voice is there.
+// Speech that a test can watch: what was said, and whether a voice is there once asked for.
 class RecordingSpeech : public Speech {
 public:
     bool voice = true;
+    int prepared = 0;
     QStringList said;
-    bool available() const override { return voice; }
+    void prepare() override { ++prepared; }
+    bool available() const override { return voice && prepared > 0; }
     void say(const QString& text) override { said << text; }
 };
 
