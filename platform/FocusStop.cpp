@@ -27,25 +27,55 @@ FocusStop::FocusStop(const QRect& layoutRect, QWidget* parent)
     setFocusPolicy(Qt::TabFocus); // reached with Tab only: a click keeps the focus where it was
     ringTimer_.setSingleShot(true);
     ringTimer_.setInterval(kRingMs);
-    connect(&ringTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&ringTimer_, &QTimer::timeout, this, [this] {
+        update();
+        updateMask();
+    });
+    updateMask();
+}
+
+double FocusStop::scale() const {
+    return layoutRect_.width() > 0 ? double(width()) / layoutRect_.width() : 1.0;
+}
+
+int FocusStop::band() const { return std::max(3, static_cast<int>(std::lround(3 * scale()))); }
+
+QRect FocusStop::ringBox() const {
+    const double s = scale();
+    const QPointF c = QPointF(ringAt_ - layoutRect_.topLeft()) * s;
+    const double reach = (16 + 1.5) * s + 2; // radius, half the pen, and rounding
+    return QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
+void FocusStop::updateMask() {
+    const QRect all = rect();
+    QRegion drawn = QRegion(all) - all.adjusted(band(), band(), -band(), -band());
+    if (ringing()) drawn += ringBox() & all;
+    setMask(drawn);
+}
+
+void FocusStop::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    updateMask();
 }
 
 void FocusStop::ring(QPoint at) {
+    update(); // where a ring still shows
     ringAt_ = at;
     ringTimer_.start();
+    updateMask();
     update();
 }
 
 void FocusStop::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const double scale = layoutRect_.width() > 0 ? double(width()) / layoutRect_.width() : 1.0;
-    const int band = std::max(3, static_cast<int>(std::lround(3 * scale)));
-    if (hasFocus()) drawFocusFrame(p, rect(), band);
+    const double s = scale();
+    if (hasFocus()) drawFocusFrame(p, rect(), band());
     if (ringing()) {
-        const QPointF c = QPointF(ringAt_ - layoutRect_.topLeft()) * scale;
-        p.setPen(QPen(focusMarkColour(), 3 * scale));
+        const QPointF c = QPointF(ringAt_ - layoutRect_.topLeft()) * s;
+        p.setPen(QPen(focusMarkColour(), 3 * s));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(c, 16 * scale, 16 * scale);
+        p.drawEllipse(c, 16 * s, 16 * s);
     }
 }
 

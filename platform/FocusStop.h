@@ -34,8 +34,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    double scale() const;
+    int band() const;
+    QRect ringBox() const;
+    // The stop covers what lies under it (the face, with its hands); masked to the pixels it
+    // can draw on, it is not repainted with each drawing of the hands there.
+    void updateMask();
+
     QRect layoutRect_;
     QPoint ringAt_;
     QTimer ringTimer_;

@@ -21,16 +21,15 @@ public:
         client_->installEventFilter(this);
     }
     QRegion client;       // what the client area repainted
-    QStringList controls; // controls outside `hand` that repainted
-    QRegion hand;         // where the drawing is (a control lying there repaints with it)
+    QStringList controls; // controls that repainted, the face's keyboard stop over it included
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint) {
             if (o == client_)
                 client += static_cast<QPaintEvent*>(e)->region();
-            else if (!hand.intersects(static_cast<QWidget*>(o)->geometry()))
-                controls << o->metaObject()->className(); // a control away from the drawing
+            else
+                controls << o->metaObject()->className();
         }
         return false;
     }
@@ -79,7 +78,6 @@ private slots:
             return QRect(r.topLeft() * scale, r.size() * scale).adjusted(-2, -2, 2, 2);
         };
         PaintLog log(*w.win);
-        log.hand = QRegion(shown(secondHandBox(second))) + shown(secondHandBox((second + 1) % 60));
         w.clock->advance(1);
         w.tick();
         settle();
