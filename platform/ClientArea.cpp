@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kLayout) {
     setMinimumSize(kMinimum);
@@ -88,6 +89,10 @@ TMessage ClientArea::messageAt(const QMouseEvent* e) const {
 }
 
 void ClientArea::renewCanvas() {
+    if (!fixed_ && !painted_) {
+        renewDeferred_ = true;
+        return;
+    }
     if (!canvas_.reset(kLayout, wantedScale(), devicePixelRatioF())) {
         renewPending_ = true;
         return;
@@ -98,6 +103,10 @@ void ClientArea::renewCanvas() {
 }
 
 void ClientArea::paintEvent(QPaintEvent* e) {
+    if (!painted_) {
+        painted_ = true;
+        if (std::exchange(renewDeferred_, false)) renewCanvas();
+    }
     // Moved to a screen of another pixel ratio: made anew once the event is over.
     if (canvas_.dpr() != devicePixelRatioF() && !renewPending_)
         QTimer::singleShot(0, this, [this] {

@@ -47,7 +47,8 @@ public:
     QPoint toWidget(QPoint layoutPixel) const;
 
     // Makes the canvas anew at the current size and has it painted whole (later, if a
-    // drawing surface is open on it now).
+    // drawing surface is open on it now, or the area has not yet been painted and follows the
+    // window).
     void renewCanvas();
 
     QSize sizeHint() const override { return kLayout; }
@@ -66,5 +67,10 @@ private:
     Canvas canvas_;
     std::optional<double> fixed_;
     bool renewPending_ = false;
+    // A layout that follows the window is first painted at the size the first paint event
+    // finds: before it, the window is still being shown and maximized, and each size on the way
+    // would cost a whole Paint.
+    bool painted_ = false;
+    bool renewDeferred_ = false;
     bool leftHeld_ = false; // a left press seen here and its release not yet
 };
