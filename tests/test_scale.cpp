@@ -157,6 +157,32 @@ private slots:
         QCOMPARE(windowScale(w->win.get()), s);
     }
 
+    // A window being shown and resized before its first paint is painted once, at the size
+    // that paint finds, and shows what a fresh Paint at that size draws.
+    void firstPaintAtTheFinalSize() {
+        World w(10, 8, 0, [](World& w) { w.scale.reset(); });
+        ClientArea* client = w.win->client();
+        int paints = 0;
+        const std::function<void()> paint = client->onRepaint;
+        client->onRepaint = [&] {
+            ++paints;
+            paint();
+        };
+        for (QSize size : {QSize(500, 400), QSize(900, 600), QSize(1100, 700)})
+            w.win->resize(size);
+        QCOMPARE(paints, 0);
+        w.win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.win.get()));
+        settle();
+        QCOMPARE(paints, 1);
+        QCOMPARE(client->scale(), fittingScale(QSizeF(client->size())));
+        QCOMPARE(w.canvas(), w.freshPaint());
+        // Once painted, a new size is painted at once.
+        w.win->resize(800, 500);
+        QCOMPARE(paints, 2);
+        QCOMPARE(client->scale(), fittingScale(QSizeF(client->size())));
+    }
+
     // The window fits a 1024 x 600 screen, and a normal window opens at the layout's size.
     void smallestAndNormalSize() {
         World w(10, 8, 0, [](World& w) { w.scale.reset(); });
