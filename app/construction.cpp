@@ -52,8 +52,10 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     svc_.fillDefaults();
     setWindowTitle(szTitle);
     setObjectName(GetClassName());
+    // The sizes a title bar, a task bar and a window switcher draw; launchers take the
+    // installed icons. Each size is decoded and sent to the X server at the start.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/res/icons/kurun-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
 

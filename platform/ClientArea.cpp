@@ -8,9 +8,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <utility>
 
-ClientArea::ClientArea(QWidget* parent) : QWidget(parent), canvas_(kLayout) {
+ClientArea::ClientArea(QWidget* parent)
+    : QWidget(parent), canvas_(kLayout), giveBack_(new QTimer(this)) {
+    giveBack_->setSingleShot(true);
+    giveBack_->setInterval(1000);
+#ifdef __GLIBC__
+    connect(giveBack_, &QTimer::timeout, this, [] { malloc_trim(0); });
+#endif
     setMinimumSize(kMinimum);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -100,6 +109,7 @@ void ClientArea::renewCanvas() {
     if (onPlace) onPlace();
     if (onRepaint) onRepaint();
     update();
+    giveBack_->start();
 }
 
 void ClientArea::paintEvent(QPaintEvent* e) {

@@ -4,6 +4,7 @@
 #include "platform/Message.h"
 #include "platform/Scale.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -72,5 +73,8 @@ private:
     // would cost a whole Paint.
     bool painted_ = false;
     bool renewDeferred_ = false;
+    // A second after the last new canvas, the memory that making it and its pictures took on
+    // the way (decoded pictures at a finer resolution, the old canvas) goes back to the system.
+    QTimer* giveBack_;
     bool leftHeld_ = false; // a left press seen here and its release not yet
 };

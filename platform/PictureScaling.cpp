@@ -1,6 +1,7 @@
 #include "platform/PictureScaling.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -89,27 +90,64 @@ QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, do
     const int64_t q = fixedScale(deviceScale);
     const std::vector<Span> xs = spans(r.x(), r.width(), resolution, d.x(), d.width(), q);
     const std::vector<Span> ys = spans(r.y(), r.height(), resolution, d.y(), d.height(), q);
+    // Sums of whole numbers do not depend on their order: each source row is first summed
+    // across every device column's span, then the rows of each device row's span are added.
+    struct Sum {
+        uint32_t red = 0, green = 0, blue = 0;
+    };
+    const int columns = d.width();
+    std::vector<Sum> across(static_cast<size_t>(columns));
+    std::vector<Sum> down(static_cast<size_t>(columns));
+    // The source rows' sums across, kept for the device row that follows when spans share a
+    // row (a scale just above a whole number) and made anew otherwise.
+    int acrossRow = INT32_MIN;
+    auto sumAcross = [&](int j) {
+        if (j == acrossRow) return;
+        acrossRow = j;
+        const auto* s = reinterpret_cast<const QRgb*>(
+            src.constScanLine(std::clamp(j, 0, src.height() - 1)));
+        const int last = src.width() - 1;
+        for (int px = 0; px < columns; ++px) {
+            const Span sx = xs[static_cast<size_t>(px)];
+            Sum sum;
+            for (int i = sx.from; i < sx.to; ++i) {
+                const QRgb c = s[i < 0 ? 0 : i > last ? last : i];
+                sum.red += qRed(c);
+                sum.green += qGreen(c);
+                sum.blue += qBlue(c);
+            }
+            across[static_cast<size_t>(px)] = sum;
+        }
+    };
+    // Rounded means by multiplying with a reciprocal, which is exact for these numbers (x n
+    // below 2^32 with x, n below 2^16), where three divisions a pixel were most of the cost.
+    std::vector<uint64_t> reciprocal;
+    auto mean = [&reciprocal](uint32_t sum, uint32_t n) {
+        const uint32_t x = sum + n / 2;
+        if (n >= 4096) return static_cast<int>(x / n);
+        if (reciprocal.size() <= n) reciprocal.resize(n + 1, 0);
+        uint64_t& m = reciprocal[n];
+        if (m == 0) m = (uint64_t(1) << 32) / n + 1;
+        return static_cast<int>((x * m) >> 32);
+    };
     QImage out(d.size(), QImage::Format_RGB32);
     for (int py = 0; py < d.height(); ++py) {
         const Span sy = ys[static_cast<size_t>(py)];
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(py));
-        for (int px = 0; px < d.width(); ++px) {
-            const Span sx = xs[static_cast<size_t>(px)];
-            uint32_t red = 0, green = 0, blue = 0;
-            for (int j = sy.from; j < sy.to; ++j) {
-                const auto* s = reinterpret_cast<const QRgb*>(
-                    src.constScanLine(std::clamp(j, 0, src.height() - 1)));
-                for (int i = sx.from; i < sx.to; ++i) {
-                    const QRgb c = s[std::clamp(i, 0, src.width() - 1)];
-                    red += qRed(c);
-                    green += qGreen(c);
-                    blue += qBlue(c);
-                }
+        std::fill(down.begin(), down.end(), Sum{});
+        for (int j = sy.from; j < sy.to; ++j) {
+            sumAcross(j);
+            for (int px = 0; px < columns; ++px) {
+                down[static_cast<size_t>(px)].red += across[static_cast<size_t>(px)].red;
+                down[static_cast<size_t>(px)].green += across[static_cast<size_t>(px)].green;
+                down[static_cast<size_t>(px)].blue += across[static_cast<size_t>(px)].blue;
             }
+        }
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(py));
+        for (int px = 0; px < columns; ++px) {
+            const Span sx = xs[static_cast<size_t>(px)];
+            const Sum& sum = down[static_cast<size_t>(px)];
             const uint32_t n = static_cast<uint32_t>((sx.to - sx.from) * (sy.to - sy.from));
-            line[px] =
-                qRgb(static_cast<int>((red + n / 2) / n), static_cast<int>((green + n / 2) / n),
-                     static_cast<int>((blue + n / 2) / n));
+            line[px] = qRgb(mean(sum.red, n), mean(sum.green, n), mean(sum.blue, n));
         }
     }
     return out;
