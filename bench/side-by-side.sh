@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Compares ポポラン with `xclock -update 1` and a bare Qt window under one Xvfb with openbox:
 # launch to a window with content, resident memory 5 s after launch, and CPU over an idle
-# stretch (with the live clock running too, for ポポラン), at 1024 × 768 and 3840 × 2160,
-# every window maximized. Rounds alternate the programs; medians and ratios are printed.
+# stretch (with the live clock running too, for ポポラン; and the bare window turning a hand once
+# a second, the least a Qt Widgets clock pays), with the X server's CPU meanwhile and the sum of
+# the two, at 1024 × 768 and 3840 × 2160, every window maximized. Rounds alternate the
+# programs; medians and ratios are printed.
 #
 #   bench/side-by-side.sh            (ROUNDS=5 IDLE=20 SIZES="1024x768 3840x2160" to change)
 #
-# Run it by hand on a quiet machine; it takes about ROUNDS × 2 × (4 × (IDLE + 6)) seconds.
+# Run it by hand on a quiet machine; it takes about ROUNDS × 2 × (5 × (IDLE + 6)) seconds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 rounds="${ROUNDS:-5}"
@@ -104,6 +106,7 @@ for size in $sizes; do
         echo "$size live $(run_one kurun "" "$build/bench/kurun_live")" >>"$results"
         echo "$size xclock $(run_one xclock --maximize xclock -update 1)" >>"$results"
         echo "$size bare $(run_one qtbare "" "$build/bench/qtbare")" >>"$results"
+        echo "$size baretick $(run_one qtbare "" "$build/bench/qtbare" --tick)" >>"$results"
     done
     kill "$wm_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
@@ -112,7 +115,9 @@ for size in $sizes; do
     xvfb_pid=""
 done
 
-# field: 3 launch ms, 4 RSS KiB, 5 program CPU %, 6 X server CPU %
+# field: 3 launch ms, 4 RSS KiB, 5 program CPU %, 6 X server CPU %, 7 the two together
+awk '{ $7 = $5 + $6; print }' "$results" >"$results.sum"
+results="$results.sum"
 med() { awk -v s="$1" -v p="$2" '$1 == s && $2 == p {print $'"$3"'}' "$results" | median; }
 ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.2f", $1 / $2; else print "-" }'; }
 echo
@@ -125,11 +130,13 @@ for size in $sizes; do
     printf "%-34s %12.1f %12.1f %12.1f %6s ÷xclock %6s ÷bare\n" "launch to content (ms)" "$k" "$x" "$b" "$(ratio "$k" "$x")" "$(ratio "$k" "$b")"
     k=$(med "$size" kurun 4); x=$(med "$size" xclock 4); b=$(med "$size" bare 4)
     printf "%-34s %12.1f %12.1f %12.1f %6s ÷xclock %6s ÷bare\n" "resident memory (MiB)" "$(echo "$k/1024" | bc -l)" "$(echo "$x/1024" | bc -l)" "$(echo "$b/1024" | bc -l)" "$(ratio "$k" "$x")" "$(ratio "$k" "$b")"
-    for f in 5 6; do
+    for f in 5 6 7; do
         what="CPU idle (%)"
         [ "$f" = 6 ] && what="X server CPU meanwhile (%)"
-        k=$(med "$size" kurun $f); l=$(med "$size" live $f); x=$(med "$size" xclock $f); b=$(med "$size" bare $f)
+        [ "$f" = 7 ] && what="program and X server (%)"
+        k=$(med "$size" kurun $f); l=$(med "$size" live $f); x=$(med "$size" xclock $f)
+        b=$(med "$size" bare $f); t=$(med "$size" baretick $f)
         printf "%-34s %12.4f %12.4f %12.4f %6s ÷bare\n" "$what" "$k" "$x" "$b" "$(ratio "$k" "$b")"
-        printf "%-34s %12.4f %12.4f %12s %6s ÷xclock\n" "  with the live clock running" "$l" "$x" "" "$(ratio "$l" "$x")"
+        printf "%-34s %12.4f %12.4f %12.4f %6s ÷xclock %6s ÷bare ticking\n" "  clocks running (bare: ticking)" "$l" "$x" "$t" "$(ratio "$l" "$x")" "$(ratio "$l" "$t")"
     done
 done

@@ -145,12 +145,13 @@ void ClientArea::paintEvent(QPaintEvent* e) {
         const qsizetype bytes = canvas.depth() / 8;
         uchar* to = target->bits();
         const uchar* from = canvas.constBits();
+        const qsizetype toStride = target->bytesPerLine(), fromStride = canvas.bytesPerLine();
         for (const QRect& region : e->region()) {
             const QRect r = region.translated(-origin) & canvas.rect() & inTarget;
             if (r.isEmpty()) continue;
             for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(to + (y + at.y()) * target->bytesPerLine() + (r.left() + at.x()) * bytes,
-                            from + y * canvas.bytesPerLine() + r.left() * bytes,
+                std::memcpy(to + (y + at.y()) * toStride + (r.left() + at.x()) * bytes,
+                            from + y * fromStride + r.left() * bytes,
                             static_cast<size_t>(r.width() * bytes));
         }
         return;
