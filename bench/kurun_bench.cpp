@@ -94,11 +94,17 @@ int firstFrame() {
 }
 
 // The drawing loop of the profile mode.
+// The next second within the same minute (from :59 back to :00), so that a tick only moves
+// the second hand; the minute's tick is measured on its own.
+void nextSecond(FakeClock& clock) {
+    clock.advance(1);
+    if (clock.t.second == 0) clock.advance(-60);
+}
+
 [[gnu::noinline]] void profiledLoop(World& w, bool ticks, int n) {
     for (int i = 0; i < n; ++i) {
         if (ticks) {
-            w.clock->advance(1);
-            if (w.clock->t.second == 0) w.clock->advance(1);
+            nextSecond(*w.clock);
             w.tick();
         } else {
             w.win->repaintAll();
@@ -126,8 +132,7 @@ std::pair<double, double> liveTicks(World& w, int reps) {
     w.win->cmove->click();
     const double tick = measure(
         [&] {
-            w.clock->advance(1);
-            if (w.clock->t.second == 0) w.clock->advance(1);
+            nextSecond(*w.clock);
             w.tick();
         },
         reps);
@@ -209,8 +214,7 @@ int main(int argc, char** argv) {
     win.cmove->click();
     QApplication::processEvents();
     const auto secondTick = [&] {
-        w.clock->advance(1);
-        if (w.clock->t.second == 0) w.clock->advance(1);
+        nextSecond(*w.clock);
         w.tick();
     };
     const long waitsBefore = waitsOfThisThread();
@@ -262,8 +266,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const double bigTick = measure(
         [&] {
-            big.clock->advance(1);
-            if (big.clock->t.second == 0) big.clock->advance(1);
+            nextSecond(*big.clock);
             big.tick();
             QApplication::processEvents();
         },
