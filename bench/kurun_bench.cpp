@@ -260,6 +260,14 @@ int main(int argc, char** argv) {
             resizeTo(QSize(3840, 2160));
         },
         3, 7);
+    // Dragging the window's edge near 4K: each step a scale not seen before, so the pictures
+    // are decoded and reduced anew and the canvas is made and painted.
+    QElapsedTimer dragClock;
+    dragClock.start();
+    constexpr int kDragSteps = 8;
+    for (int i = 1; i <= kDragSteps; ++i) resizeTo(QSize(3840 - 24 * i, 2160 - 24 * i));
+    const double dragStep = dragClock.nsecsElapsed() / 1e6 / kDragSteps;
+    resizeTo(QSize(3840, 2160));
     const QSize bigClient = big.win->client()->size();
     const qsizetype bigCanvas = big.win->canvas().image().sizeInBytes();
     big.win->cmove->click();
@@ -340,6 +348,7 @@ int main(int argc, char** argv) {
                 bigClient.height(),
                 double(bigCanvas) / (4.0 * bigClient.width() * bigClient.height()));
     std::printf("%-46s %10.1f ms\n", "resize 1024x768 -> 3840x2160, each way", resizeBig / 2000);
+    std::printf("%-46s %10.1f ms\n", "a step of dragging the edge near 3840x2160", dragStep);
     std::printf("%-46s %10.1f us\n", "tick with its repaint at 3840x2160", bigTick);
     std::printf("%-46s %10.2f us\n", "inverted 170-px line, banded", bandedLine);
     std::printf("%-46s %10.2f us (%ld waits)\n", "inverted 170-px line, plain Qt", plainLine, plainWaits);
