@@ -40,9 +40,11 @@ double FocusStop::scale() const {
 
 int FocusStop::band() const { return std::max(3, static_cast<int>(std::lround(3 * scale()))); }
 
+QPointF FocusStop::ringPoint() const { return QPointF(ringAt_ - layoutRect_.topLeft()) * scale(); }
+
 QRect FocusStop::ringBox() const {
     const double s = scale();
-    const QPointF c = QPointF(ringAt_ - layoutRect_.topLeft()) * s;
+    const QPointF c = ringPoint();
     const double reach = (16 + 1.5) * s + 2; // radius, half the pen, and rounding
     return QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
 }
@@ -72,10 +74,9 @@ void FocusStop::paintEvent(QPaintEvent*) {
     const double s = scale();
     if (hasFocus()) drawFocusFrame(p, rect(), band());
     if (ringing()) {
-        const QPointF c = QPointF(ringAt_ - layoutRect_.topLeft()) * s;
         p.setPen(QPen(focusMarkColour(), 3 * s));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(c, 16 * s, 16 * s);
+        p.drawEllipse(ringPoint(), 16 * s, 16 * s);
     }
 }
 

@@ -39,6 +39,8 @@ protected:
 private:
     double scale() const;
     int band() const;
+    // The ring's centre in this widget's pixels, and the box its pen can reach.
+    QPointF ringPoint() const;
     QRect ringBox() const;
     // The stop covers what lies under it (the face, with its hands); masked to the pixels it
     // can draw on, it is not repainted with each drawing of the hands there.

@@ -141,15 +141,19 @@ void Hdc::touch(QPainter& painter, const QRect& r, int reach) {
     canvas_.touch(device & canvas_.image().rect());
 }
 
-void Hdc::rectangle(int l, int t, int r, int b) {
-    if (r <= l || b <= t) return;
+QPainter& Hdc::shapePainter(int l, int t, int r, int b) {
     QPainter& painter = p();
     applyPen(painter);
     applyBrush(painter);
     touch(painter, QRect(QPoint(l, t), QPoint(r - 1, b - 1)), penReach());
+    return painter;
+}
+
+void Hdc::rectangle(int l, int t, int r, int b) {
+    if (r <= l || b <= t) return;
+    QPainter& painter = shapePainter(l, t, r, b);
     if (pen_.null) {
-        painter.fillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)),
-                         brush_.null ? QBrush(Qt::NoBrush) : QBrush(brush_.color));
+        painter.fillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)), painter.brush());
         return;
     }
     if (canvas_.exact())
@@ -160,10 +164,7 @@ void Hdc::rectangle(int l, int t, int r, int b) {
 
 void Hdc::roundRect(int l, int t, int r, int b, int ew, int eh) {
     if (r <= l || b <= t) return;
-    QPainter& painter = p();
-    applyPen(painter);
-    applyBrush(painter);
-    touch(painter, QRect(QPoint(l, t), QPoint(r - 1, b - 1)), penReach());
+    QPainter& painter = shapePainter(l, t, r, b);
     if (canvas_.exact())
         painter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), ew / 2.0, eh / 2.0);
     else
@@ -172,10 +173,7 @@ void Hdc::roundRect(int l, int t, int r, int b, int ew, int eh) {
 
 void Hdc::ellipse(int l, int t, int r, int b) {
     if (r <= l || b <= t) return;
-    QPainter& painter = p();
-    applyPen(painter);
-    applyBrush(painter);
-    touch(painter, QRect(QPoint(l, t), QPoint(r - 1, b - 1)), penReach());
+    QPainter& painter = shapePainter(l, t, r, b);
     if (canvas_.exact())
         painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
     else

@@ -148,6 +148,9 @@ private:
     void applyBrush(QPainter& painter) const;
     // Marks what a shape in layout coordinates can cover, `reach` pixels beyond `r` included.
     void touch(QPainter& painter, const QRect& r, int reach);
+    // The painter for a shape from (l, t) to (r, b): the surface's pen and brush, and the
+    // shape's box with the pen's reach marked touched.
+    QPainter& shapePainter(int l, int t, int r, int b);
     // How far a wide pen reaches outside the shape's rectangle; a 1-pixel pen stays inside.
     int penReach() const { return pen_.null || pen_.width <= 1 ? 0 : (pen_.width + 1) / 2; }
 
