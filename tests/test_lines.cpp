@@ -3,10 +3,12 @@
 // pool.
 #include "platform/Lines.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QSet>
 #include <QTest>
+#include <QThreadPool>
 #include <cmath>
-#include <sys/resource.h>
 
 namespace {
 
@@ -67,10 +69,28 @@ void drawAll(QImage& img, const Case& c, Way way) {
     }
 }
 
-long waitsOfThisThread() {
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return u.ru_nvcsw;
+// The ids of the process's threads.
+QSet<QString> threadsOfProcess() {
+    const QStringList ids =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.begin(), ids.end());
+}
+
+// Whether drawing with `way` hands work to Qt's thread pool. The pool is emptied first and its
+// threads kept once started, so any task it is given leaves a new thread behind: no count of
+// the scheduler's events, which a loaded machine or an allocator can change, is involved.
+bool drawingUsesThePool(const Case& c, Way way) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->waitForDone(); // Qt 6: waits for the tasks and removes every thread
+    const int expiry = pool->expiryTimeout();
+    pool->setExpiryTimeout(-1);
+    const QSet<QString> before = threadsOfProcess();
+    QImage img = ground(c.scale, c.ratio);
+    drawAll(img, c, way);
+    const bool started = !(threadsOfProcess() - before).isEmpty();
+    pool->setExpiryTimeout(expiry);
+    pool->waitForDone();
+    return started;
 }
 
 } // namespace
@@ -154,18 +174,20 @@ private slots:
     }
 
     // Handing a fill to the thread pool makes the drawing thread wait for it; banded lines
-    // are filled here, so this thread never waits however long or wide the line.
+    // and kept lines are filled here, however long or wide the line. The plain drawing of the
+    // same lines does use the pool, which shows that the check sees it.
     void bandedLinesStayOnThisThread() {
-        for (qreal scale : {1.0, 3.0, 5.5}) {
-            QImage img = ground(scale, 1);
-            const long before = waitsOfThisThread();
-            for (int round = 0; round < 5; ++round)
-                for (int width : {1, 2, 8})
-                    for (bool invert : {false, true})
-                        drawAll(img, Case{scale, 1, width, invert},
-                                invert ? Way::Kept : Way::Banded);
-            QCOMPARE(waitsOfThisThread() - before, 0L);
-        }
+        QVERIFY(drawingUsesThePool(Case{1, 1, 2, true}, Way::Plain));
+        for (qreal scale : {1.0, 3.0, 5.5})
+            for (int width : {1, 2, 8})
+                for (bool invert : {false, true}) {
+                    const Case c{scale, 1, width, invert};
+                    QVERIFY2(!drawingUsesThePool(c, invert ? Way::Kept : Way::Banded),
+                             qPrintable(QStringLiteral("scale %1, width %2%3")
+                                            .arg(scale)
+                                            .arg(width)
+                                            .arg(invert ? ", inverted" : "")));
+                }
     }
 };
 
