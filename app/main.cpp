@@ -2,6 +2,7 @@
 #include "app/Kurun.h"
 #include "app/startup.h"
 #include "platform/Hdc.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,13 +24,14 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     nameApplication();
+    Services services;
+    preparePlatform(services);
     QApplication::setFont(defaultFont());
     // Qt's own texts (standard buttons, the file dialog) in Japanese.
     QTranslator qtJapanese;
     if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
-    Services services;
     if (options.originalSize) services.fixedScale = 1.0;
     return WinMain(1, services);
 }

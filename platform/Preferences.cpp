@@ -10,14 +10,31 @@ QSettings store() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("kurun"),
                      QStringLiteral("kurun"));
 }
+
+bool readingIn(const QSettings& s) {
+    return s.value(kReading, true).toBool();
+}
+
+void setReadingIn(QSettings& s, bool on) {
+    s.setValue(kReading, on);
+    s.sync(); // a store that cannot be written keeps the choice for this run only
+}
 } // namespace
 
 bool Preferences::readingShown() const {
-    return store().value(kReading, true).toBool();
+    return readingIn(store());
 }
 
 void Preferences::setReadingShown(bool on) {
     QSettings s = store();
-    s.setValue(kReading, on);
-    s.sync(); // a store that cannot be written keeps the choice for this run only
+    setReadingIn(s, on);
+}
+
+bool FilePreferences::readingShown() const {
+    return readingIn(QSettings(path_, QSettings::IniFormat));
+}
+
+void FilePreferences::setReadingShown(bool on) {
+    QSettings s(path_, QSettings::IniFormat);
+    setReadingIn(s, on);
 }

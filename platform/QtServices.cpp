@@ -82,6 +82,8 @@ std::optional<QCursor> PictureLoader::cursor(const QString& name) {
 
 void Sound::beep() { QApplication::beep(); }
 
+void Speech::say(const QString&) {}
+
 void Services::fillDefaults() {
     if (!clock) clock = std::make_shared<SystemClock>();
     if (!random) random = std::make_shared<Random>();

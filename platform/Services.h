@@ -39,8 +39,7 @@ public:
 
 class QtMessageBoxes : public MessageBoxes {
 public:
-    int show(QWidget* owner, const QString& text, const QString& caption,
-             unsigned flags) override;
+    int show(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override;
 };
 
 // Runs a dialog modally and returns its end code (IDOK, IDCANCEL).
@@ -105,6 +104,18 @@ public:
     // Whether the question panel shows the time in words when no test runs.
     virtual bool readingShown() const;
     virtual void setReadingShown(bool on);
+};
+
+// The same choices in a file of their own, for a platform whose program keeps its files in one
+// folder (the browser's storage, a USB stick).
+class FilePreferences : public Preferences {
+public:
+    explicit FilePreferences(QString path) : path_(std::move(path)) {}
+    bool readingShown() const override;
+    void setReadingShown(bool on) override;
+
+private:
+    QString path_;
 };
 
 // Everything the main window uses of the outside world. Unset members get the real ones.

@@ -113,8 +113,6 @@ void SystemSpeech::say(const QString& text) {
         worker_, [w = worker_, text] { w->speak(text); }, Qt::QueuedConnection);
 }
 
-void Speech::say(const QString&) {}
-
 std::shared_ptr<Speech> makeSystemSpeech() {
 #ifdef KURUN_HAVE_SPEECH
     return std::make_shared<SystemSpeech>();

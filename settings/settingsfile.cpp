@@ -11,17 +11,18 @@
 
 namespace {
 // File word order: qtype and sec interleaved pair by pair, then the four units.
-template <typename F>
-void forEachWord(Settings& s, F&& f) {
+template <typename F> void forEachWord(Settings& s, F&& f) {
     for (int i = 0; i < 6; ++i) {
         f(s.qtype[i]);
         f(s.sec[i]);
     }
-    for (int i = 0; i < 4; ++i) f(s.unit[i]);
+    for (int i = 0; i < 4; ++i)
+        f(s.unit[i]);
 }
 
 // A file-size limit raises SIGXFSZ, whose default action ends the process: while it is
-// ignored the write fails with EFBIG instead, and the caller reports it.
+// ignored the write fails with EFBIG instead, and the caller reports it. (Windows has neither.)
+#ifdef SIGXFSZ
 class FileSizeSignalIgnored {
 public:
     FileSizeSignalIgnored() {
@@ -37,6 +38,11 @@ public:
 private:
     struct sigaction old_ {};
 };
+#else
+struct FileSizeSignalIgnored {
+    FileSizeSignalIgnored() {}
+};
+#endif
 } // namespace
 
 Settings defaultSettings() {

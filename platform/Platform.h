@@ -1,0 +1,8 @@
+// What differs by platform before the window is made: the fonts the program brings, the folder
+// it keeps the teacher's file in and the store of its own choices.
+#pragma once
+
+struct Services;
+
+// Called once, after the application object exists and before the window is made.
+void preparePlatform(Services& services);
