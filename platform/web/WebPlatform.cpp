@@ -91,11 +91,14 @@ void preparePlatform(Services& services) {
     // The window is made and shown before the event loop turns: then the page's loading
     // message gives way to it.
     QTimer::singleShot(0, [] {
+        // The page is the window: no title bar of Qt's own over it (the tab shows the title).
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->inherits("QMainWindow")) top->showFullScreen();
         EM_ASM({
             Module['kurunControls'] = function() {
                 return JSON.parse(UTF8ToString(_kurun_controls()));
             };
-            if (typeof Module['kurunShown'] == = 'function') Module['kurunShown']();
+            if (typeof Module['kurunShown'] == 'function') Module['kurunShown']();
         });
     });
 }

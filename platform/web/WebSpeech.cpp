@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+// clang-format off: JavaScript, which a C++ formatter and the preprocessor respace (no ===
+// or regular expressions in here).
 // The browser lists its voices some time after the page asks (Chrome fires voiceschanged), and
 // some never fire it: after three seconds without a Japanese voice there is none. A text said
 // meanwhile is spoken when the voice comes.
@@ -15,18 +17,21 @@ EM_JS(void, kurun_speech_prepare, (), {
         speechSynthesis.cancel(); // a new text cuts off the one still being spoken
         speechSynthesis.speak(u);
     };
-    var synth = (typeof speechSynthesis != = 'undefined') ? speechSynthesis : null;
-    if (!synth || typeof SpeechSynthesisUtterance == = 'undefined') {
+    var synth = (typeof speechSynthesis != 'undefined') ? speechSynthesis : null;
+    if (!synth || typeof SpeechSynthesisUtterance == 'undefined') {
         s.settled = true;
         return;
     }
     function look() {
         var voices = synth.getVoices() || [];
-        var ja = voices.filter(function(v) { return / ^ja([-_] | $) / i.test(v.lang); });
+        var ja = voices.filter(function(v) {
+            var lang = String(v.lang).toLowerCase();
+            return lang == 'ja' || lang.indexOf('ja-') == 0 || lang.indexOf('ja_') == 0;
+        });
         if (!ja.length || s.voice) return;
         s.voice = ja.find(function(v) { return v.localService; }) || ja[0];
         s.settled = true;
-        if (s.waiting != = null) s.speak(s.waiting);
+        if (s.waiting != null) s.speak(s.waiting);
         s.waiting = null;
     }
     look();
@@ -55,6 +60,8 @@ EM_JS(void, kurun_speech_say, (const char* text), {
     else if (!s.settled)
         s.waiting = UTF8ToString(text);
 });
+
+// clang-format on
 
 void WebSpeech::prepare() {
     kurun_speech_prepare();
