@@ -55,7 +55,7 @@ kurun_ensure_deb_src() {
 kurun_qt_source() {
     local src="$KURUN_CACHE/src"
     local dir
-    dir=$(find "$src" -maxdepth 1 -type d -name 'qt6-base-*' 2>/dev/null | sort | tail -1)
+    dir=$(find "$src/" -maxdepth 1 -type d -name 'qt6-base-*' 2>/dev/null | sort | tail -1)
     if [ -n "$dir" ] && [ -f "$dir/.kurun-unpacked" ]; then
         echo "$dir"
         return 0
@@ -66,14 +66,14 @@ kurun_qt_source() {
     # Both targets may ask at once: only one fetches.
     (
         flock 9
-        dir=$(find "$src" -maxdepth 1 -type d -name 'qt6-base-*' | sort | tail -1)
+        dir=$(find "$src/" -maxdepth 1 -type d -name 'qt6-base-*' | sort | tail -1)
         if [ -z "$dir" ] || [ ! -f "$dir/.kurun-unpacked" ]; then
             (cd "$src" && apt-get source qt6-base) >&2
-            dir=$(find "$src" -maxdepth 1 -type d -name 'qt6-base-*' | sort | tail -1)
+            dir=$(find "$src/" -maxdepth 1 -type d -name 'qt6-base-*' | sort | tail -1)
             touch "$dir/.kurun-unpacked"
         fi
     ) 9>"$src/.lock"
-    find "$src" -maxdepth 1 -type d -name 'qt6-base-*' | sort | tail -1
+    find "$src/" -maxdepth 1 -type d -name 'qt6-base-*' | sort | tail -1
 }
 
 # The upstream version of the unpacked source, e.g. 6.4.2.
@@ -96,6 +96,8 @@ kurun_qt_build() {
         echo "$prefix"
         return 0
     fi
+    # Asked only whether it is kept.
+    [ "${KURUN_QT_CACHED_ONLY:-0}" = 1 ] && return 2
     builddir="$KURUN_CACHE/build/qt-$version-$target-$hash"
     rm -rf "$builddir" "$prefix"
     mkdir -p "$builddir"
@@ -114,6 +116,9 @@ kurun_qt_build() {
     printf 'configure %ss, build+install %ss, %s jobs on %s\n' $((t1 - t0)) $((t2 - t1)) "$jobs" \
         "$(nproc) cores" >"$prefix/.kurun-build-time"
     cat "$prefix/.kurun-build-time" >&2
+    # The installed Qt is all that later builds need; its build folder is gigabytes.
+    cp "$builddir/configure.log" "$builddir/build.log" "$prefix/"
+    [ "${KURUN_KEEP_QT_BUILD:-0}" = 1 ] || rm -rf "$builddir"
     touch "$prefix/.kurun-complete"
     echo "$prefix"
 }
