@@ -4,3 +4,5 @@
 #include "platform/Services.h"
 
 void preparePlatform(Services&) {}
+
+bool nestedLoopsAvailable() { return true; }

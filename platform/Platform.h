@@ -6,3 +6,7 @@ struct Services;
 
 // Called once, after the application object exists and before the window is made.
 void preparePlatform(Services& services);
+
+// Whether a modal dialog can run a loop of its own (exec) that returns with its answer. The
+// browser has none: a dialog there is opened and answers later.
+bool nestedLoopsAvailable();

@@ -1,6 +1,7 @@
 // The real services: the computer's clock, Qt message boxes and dialogs, resource pictures.
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
+#include "platform/Platform.h"
 #include "platform/Scale.h"
 #include "platform/Services.h"
 #include "platform/TemplateDialog.h"
@@ -24,9 +25,21 @@ dostime_t SystemClock::timeOfDay() {
 
 int64_t SystemClock::calendarSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 
-int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption,
-                         unsigned flags) {
-    QMessageBox box(owner);
+namespace {
+// A box with the old platform's buttons, scaled for its owner; `yes` is null for an OK box.
+struct Box {
+    std::unique_ptr<QMessageBox> box;
+    QPushButton* yes = nullptr;
+};
+
+int answerOf(const QMessageBox& box, const QPushButton* yes) {
+    if (!yes) return IDOK;
+    return box.clickedButton() == yes ? IDYES : IDNO;
+}
+
+Box makeBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
+    Box b{std::make_unique<QMessageBox>(owner)};
+    QMessageBox& box = *b.box;
     box.setWindowTitle(caption);
     box.setText(text);
     switch (flags & MB_ICONMASK) {
@@ -40,20 +53,74 @@ int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& cap
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
         applyScale(&box, dialogScale(owner, box.sizeHint()));
-        box.exec();
-        return box.clickedButton() == yes ? IDYES : IDNO;
+        b.yes = yes;
+        return b;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     applyScale(&box, dialogScale(owner, box.sizeHint()));
-    box.exec();
-    return IDOK;
+    return b;
+}
+
+// Opens `dialog` window-modally; `then` gets what `answer` reads of it once it has finished,
+// after the dialog is gone.
+template <typename D, typename A>
+void openWindowModal(std::unique_ptr<D> dialog, A answer, std::function<void(int)> then) {
+    D* d = dialog.release();
+    d->setWindowModality(Qt::WindowModal);
+    QObject::connect(d, &QDialog::finished, d, [d, answer, then = std::move(then)] {
+        const int code = answer(*d);
+        d->deleteLater();
+        if (then) then(code);
+    });
+    d->open();
+}
+} // namespace
+
+int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption,
+                         unsigned flags) {
+    Box b = makeBox(owner, text, caption, flags);
+    b.box->exec();
+    return answerOf(*b.box, b.yes);
+}
+
+void MessageBoxes::ask(QWidget* owner, const QString& text, const QString& caption,
+                       unsigned flags, std::function<void(int)> then) {
+    const int answer = show(owner, text, caption, flags);
+    if (then) then(answer);
+}
+
+void QtMessageBoxes::ask(QWidget* owner, const QString& text, const QString& caption,
+                         unsigned flags, std::function<void(int)> then) {
+    if (nestedLoopsAvailable()) {
+        MessageBoxes::ask(owner, text, caption, flags, std::move(then));
+        return;
+    }
+    Box b = makeBox(owner, text, caption, flags);
+    QPushButton* yes = b.yes;
+    openWindowModal(
+        std::move(b.box), [yes](QMessageBox& box) { return answerOf(box, yes); }, std::move(then));
 }
 
 int QtDialogRunner::run(TemplateDialog& dialog) {
     dialog.exec();
     return dialog.endCode();
+}
+
+void DialogRunner::open(std::unique_ptr<TemplateDialog> dialog, std::function<void(int)> then) {
+    const int code = dialog->execute(*this);
+    dialog.reset();
+    if (then) then(code);
+}
+
+void QtDialogRunner::open(std::unique_ptr<TemplateDialog> dialog, std::function<void(int)> then) {
+    if (nestedLoopsAvailable() || !dialog->prepareRun()) {
+        DialogRunner::open(std::move(dialog), std::move(then));
+        return;
+    }
+    openWindowModal(
+        std::move(dialog), [](TemplateDialog& d) { return d.endCode(); }, std::move(then));
 }
 
 std::optional<QImage> PictureLoader::picture(const QString& name) {

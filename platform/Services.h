@@ -35,12 +35,20 @@ public:
     virtual ~MessageBoxes() = default;
     virtual int show(QWidget* owner, const QString& text, const QString& caption,
                      unsigned flags) = 0;
+    // Shows the box and hands its answer to `then` (which may be empty). Here `then` gets the
+    // answer of `show` before this returns, the box's own loop having run meanwhile; where
+    // there are no nested loops (the browser) the box is opened window-modally and `then` is
+    // called when it is answered.
+    virtual void ask(QWidget* owner, const QString& text, const QString& caption, unsigned flags,
+                     std::function<void(int)> then);
 };
 
 class QtMessageBoxes : public MessageBoxes {
 public:
     int show(QWidget* owner, const QString& text, const QString& caption,
              unsigned flags) override;
+    void ask(QWidget* owner, const QString& text, const QString& caption, unsigned flags,
+             std::function<void(int)> then) override;
 };
 
 // Runs a dialog modally and returns its end code (IDOK, IDCANCEL).
@@ -48,11 +56,16 @@ class DialogRunner {
 public:
     virtual ~DialogRunner() = default;
     virtual int run(TemplateDialog& dialog) = 0;
+    // Runs the dialog (filled from its buffer) and hands its end code to `then` (which may be
+    // empty), the dialog deleted first. As `ask` of the message boxes: here through `run`
+    // before this returns, in the browser window-modally and when the dialog ends.
+    virtual void open(std::unique_ptr<TemplateDialog> dialog, std::function<void(int)> then);
 };
 
 class QtDialogRunner : public DialogRunner {
 public:
     int run(TemplateDialog& dialog) override;
+    void open(std::unique_ptr<TemplateDialog> dialog, std::function<void(int)> then) override;
 };
 
 // Pictures and cursors of the program's resources, by name. A missing one gives nothing.

@@ -206,10 +206,15 @@ void TemplateDialog::press(int id) {
         endDialog(IDCANCEL);
 }
 
-int TemplateDialog::execute(DialogRunner& runner) {
-    if (!valid_) return IDCANCEL;
+bool TemplateDialog::prepareRun() {
+    if (!valid_) return false;
     endCode_ = IDCANCEL;
     transferIn();
+    return true;
+}
+
+int TemplateDialog::execute(DialogRunner& runner) {
+    if (!prepareRun()) return IDCANCEL;
     return runner.run(*this);
 }
 

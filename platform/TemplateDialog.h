@@ -63,6 +63,8 @@ public:
 
     // Fills the controls from the buffer, lets the runner run the dialog, returns its end code.
     int execute(DialogRunner& runner);
+    // What `execute` does before the dialog runs; false for a dialog that cannot be shown.
+    bool prepareRun();
 
 protected:
     void bindTransfer(int id);

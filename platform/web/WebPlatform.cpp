@@ -102,3 +102,5 @@ void preparePlatform(Services& services) {
         });
     });
 }
+
+bool nestedLoopsAvailable() { return false; }

@@ -18,3 +18,5 @@ void preparePlatform(Services& services) {
     services.preferences =
         std::make_shared<FilePreferences>(dir.filePath(QStringLiteral("kurun.ini")));
 }
+
+bool nestedLoopsAvailable() { return true; }
