@@ -63,7 +63,8 @@ async function main() {
         headless: true,
         args,
     });
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ja-JP' });
+    const context = await browser.newContext({
+        viewport: { width: 1280, height: 800 }, locale: 'ja-JP', hasTouch: true });
     const page = await context.newPage();
     const consoleLines = [];
     page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
@@ -88,9 +89,9 @@ async function main() {
             return buffer ? Math.round(buffer.byteLength / 1048576 * 10) / 10 : null;
         });
 
-        // じどう: the live clock's second hand moves.
+        // じどう, touched as on a tablet: the live clock's second hand moves.
         const live = await find(page, 'check', 'じどう');
-        await click(page, live);
+        await page.touchscreen.tap(live.x + live.w / 2, live.y + live.h / 2);
         await page.waitForTimeout(1200);
         const clip = faceClip(test);
         const a = await shot(page, '02-live-a.png', clip);
@@ -116,22 +117,30 @@ async function main() {
         await page.keyboard.press('Escape');
         await page.waitForTimeout(300);
 
+        // Help: F1 opens it, とじる closes it.
+        await page.keyboard.press('F1');
+        const close = await find(page, 'button', 'とじる');
+        check(close && /ヘルプ/.test(close.window), `F1 opens the help (${close && close.window})`);
+        await shot(page, '04-help.png');
+        if (close) await click(page, close);
+        await page.waitForTimeout(300);
+
         // A test question, answered and marked.
         await click(page, await find(page, 'button', 'ﾃｽﾄ'));
         const answer = await find(page, 'button', '答え');
         check(!!answer, 'ﾃｽﾄ puts a question');
-        await shot(page, '04-question.png');
+        await shot(page, '05-question.png');
         await click(page, answer);
         const next = await find(page, 'button', 'つぎ');
         check(!!next, 'the answer is marked (つぎ offered)');
-        await shot(page, '05-marked.png');
+        await shot(page, '06-marked.png');
 
         // A resize rescales the layout.
         await page.setViewportSize({ width: 900, height: 560 });
         await page.waitForTimeout(1500);
         const small = await find(page, 'button', 'つぎ');
         check(small && small.w < next.w * 0.8, `a resize rescales (button ${next.w} -> ${small && small.w} px)`);
-        await shot(page, '06-resized.png');
+        await shot(page, '07-resized.png');
 
         if (process.env.KURUN_WEB_DIALOGS !== '0') await dialogs(page);
     } catch (e) {
@@ -149,7 +158,7 @@ async function dialogs(page) {
     await click(page, await find(page, 'button', 'やめ'));
     const yes = await find(page, 'button', 'はい');
     check(!!yes, 'やめ asks in a message box');
-    await shot(page, '07-quit-box.png');
+    await shot(page, '08-quit-box.png');
     if (yes) await click(page, yes);
     check(!!(await find(page, 'button', 'ﾃｽﾄ')), 'はい ends the test');
 
@@ -161,7 +170,7 @@ async function dialogs(page) {
     if (!register || !lastKind) return;
     await click(page, lastKind);
     if (!register.checked) await click(page, register);
-    await shot(page, '08-settings.png');
+    await shot(page, '09-settings.png');
     await click(page, await find(page, 'button', /設定/));
     await page.waitForTimeout(800);
     await open(page);
@@ -169,7 +178,7 @@ async function dialogs(page) {
     await click(page, await find(page, 'item', /問題設定/));
     const again = await find(page, 'check', lastKind.text);
     check(again && again.checked === !lastKind.checked, 'the settings file is kept across a reload');
-    await shot(page, '09-settings-again.png');
+    await shot(page, '10-settings-again.png');
     const cancel = await find(page, 'button', /取消|キャンセル|取り消し/);
     if (cancel) await click(page, cancel);
 }
