@@ -151,6 +151,11 @@ public:
     void rendo1(Hdc& hdc);
     void rendo2(Hdc& hdc);
     void tend(Hdc& hdc);
+    // The end-of-test dialog and what its answer starts; `outer` is the surface of the handler
+    // that ended the test while that handler still runs, else null.
+    void askEndChoice(int score, std::shared_ptr<Hdc*> outer);
+    // The settings dialog, asked again while no question type is ticked, then the save.
+    void askSettings();
     void shutudai();
     // The hands' moves shared by the mouse, the keys, touch and the wheel: the minute hand to
     // minute `w` as a drag brings it there (the hour carried across 12), the hour hand to hour
@@ -205,10 +210,12 @@ public:
     // Runs a control's notification or a menu command through the dispatch table.
     void dispatchControl(int id);
     void performCommand(int id);
-    // Shows a message box owned by the window; returns the answer.
-    int messageBox(const QString& text, const QString& caption, unsigned flags);
-    // Runs a dialog modally and disposes of it; returns its end code.
-    int execDialog(std::unique_ptr<TemplateDialog> dialog);
+    // Shows a message box owned by the window; `then` gets the answer when it comes (on the
+    // desktop before this returns, the box's loop having run; in the browser later).
+    void messageBox(const QString& text, const QString& caption, unsigned flags,
+                    std::function<void(int)> then = {});
+    // Runs a dialog modally and disposes of it; `then` gets its end code, as for a box.
+    void execDialog(std::unique_ptr<TemplateDialog> dialog, std::function<void(int)> then = {});
     // Paints the whole canvas from the state.
     void repaintAll();
     // Puts the controls at their layout places at the client area's scale, with its font.

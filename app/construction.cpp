@@ -230,16 +230,21 @@ void KurunWindow::performCommand(int id) {
     (this->*(it->second))(msg);
 }
 
-int KurunWindow::messageBox(const QString& text, const QString& caption, unsigned flags) {
+void KurunWindow::messageBox(const QString& text, const QString& caption, unsigned flags,
+                             std::function<void(int)> then) {
     // The caller may still hold its surface: show what it drew before the modal loop starts.
     client_->update();
-    return svc_.boxes->show(this, text, caption, flags);
+    svc_.boxes->ask(this, text, caption, flags, std::move(then));
 }
 
-int KurunWindow::execDialog(std::unique_ptr<TemplateDialog> dialog) {
-    if (!dialog) return IDCANCEL;
+void KurunWindow::execDialog(std::unique_ptr<TemplateDialog> dialog,
+                             std::function<void(int)> then) {
+    if (!dialog) {
+        if (then) then(IDCANCEL);
+        return;
+    }
     client_->update();
-    return dialog->execute(*svc_.dialogs);
+    svc_.dialogs->open(std::move(dialog), std::move(then));
 }
 
 void KurunWindow::syncScrollBars() {

@@ -74,7 +74,10 @@ void openWindowModal(std::unique_ptr<D> dialog, A answer, std::function<void(int
         d->deleteLater();
         if (then) then(code);
     });
-    d->open();
+    // As open() does, but shown at its own size: show() would maximize it where the platform
+    // shows windows maximized (the browser).
+    d->setResult(0);
+    d->setVisible(true);
 }
 } // namespace
 

@@ -4,6 +4,9 @@
 #include "app/KurunWindow.h"
 #include "quiz/EndDLG.h"
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString kAnswerCaption = QStringLiteral("答え");
@@ -84,16 +87,17 @@ void KurunWindow::handleBques(TMessage&) {
 void KurunWindow::handleBans(TMessage&) {
     if (test != 0) {
         // The question runs a loop of its own: the test keeps ticking, and may even end, meanwhile.
-        if (messageBox(QStringLiteral("テストをやめてもよろしいか。"), QStringLiteral("しつもん"),
-                       MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        test = 0;
-        bques->setText(kTestCaption);
-        stopTestTimer();
-        Hdc hdc(canvas());
-        takeKOTAE(hdc);
-        showQUES(hdc);
-        clearLocks();
+        messageBox(QStringLiteral("テストをやめてもよろしいか。"), QStringLiteral("しつもん"),
+                   MB_YESNO | MB_ICONQUESTION, [this](int answer) {
+                       if (answer != IDYES) return;
+                       test = 0;
+                       bques->setText(kTestCaption);
+                       stopTestTimer();
+                       Hdc hdc(canvas());
+                       takeKOTAE(hdc);
+                       showQUES(hdc);
+                       clearLocks();
+                   });
         return;
     }
     // No test: only the idle view; a running live clock keeps its timer and its locks.
@@ -131,11 +135,22 @@ void KurunWindow::tend(Hdc& hdc) {
     if (qno != 9) return;
     const int score = scoreOf(ques);
     eb = offeredEndChoice(score);
+    auto outer = std::make_shared<Hdc*>(&hdc);
     messageBox(score == 10 ? QStringLiteral("おめでとう，ぜんもんせいかいです。")
                            : QStringLiteral("正かいは，%1もんでした。").arg(score),
-               QStringLiteral("テスト終り"), MB_OK);
-    for (;;) {
-        if (execDialog(std::make_unique<EndDLG>(this, QStringLiteral("ENDDLG"))) == IDCANCEL) {
+               QStringLiteral("テスト終り"), MB_OK,
+               [this, score, outer](int) { askEndChoice(score, outer); });
+    *outer = nullptr; // the caller's surface ends with it
+}
+
+void KurunWindow::askEndChoice(int score, std::shared_ptr<Hdc*> outer) {
+    execDialog(std::make_unique<EndDLG>(this, QStringLiteral("ENDDLG")), [this, score,
+                                                                          outer](int code) {
+        // Drawn on the caller's surface while it is still open, as when the answers came in
+        // the dialogs' own loops.
+        std::optional<Hdc> own;
+        Hdc& hdc = *outer ? **outer : own.emplace(canvas());
+        if (code == IDCANCEL) {
             test = 0;
             clearLocks();
             bques->setText(kTestCaption);
@@ -147,21 +162,23 @@ void KurunWindow::tend(Hdc& hdc) {
         eb = withEndChoice(eb, score);
         if (nothingToRetry(eb, score)) {
             messageBox(QStringLiteral("まちがったもんだいは，ありません。"),
-                       QStringLiteral("かくにん"), MB_OK | MB_ICONEXCLAMATION);
-            eb = newQuestionsInstead(eb);
-            continue;
+                       QStringLiteral("かくにん"), MB_OK | MB_ICONEXCLAMATION,
+                       [this, score, outer](int) {
+                           eb = newQuestionsInstead(eb);
+                           askEndChoice(score, outer);
+                       });
+            return;
         }
-        break;
-    }
-    const EndChoice choice = endChoiceOf(eb);
-    qno = restartMarks(choice, ques);
-    if (choice == EndChoice::New) shutudai2();
-    takeKOTAE(hdc);
-    qtime = 0;
-    qon = 0;
-    startTestTimer();
-    answer = 0;
-    bques->setText(kAnswerCaption);
-    shutudai();
-    showQUES(hdc);
+        const EndChoice choice = endChoiceOf(eb);
+        qno = restartMarks(choice, ques);
+        if (choice == EndChoice::New) shutudai2();
+        takeKOTAE(hdc);
+        qtime = 0;
+        qon = 0;
+        startTestTimer();
+        answer = 0;
+        bques->setText(kAnswerCaption);
+        shutudai();
+        showQUES(hdc);
+    });
 }

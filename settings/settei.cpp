@@ -12,20 +12,26 @@ void KurunWindow::CMSettei(TMessage&) {
                    MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    for (;;) {
-        auto dlg = std::make_unique<SetDLG>(this, QStringLiteral("SETDLG"));
-        // A dialog that cannot be built can never change the record: asking again would not end.
-        if (!dlg->valid()) return;
-        execDialog(std::move(dlg));
+    askSettings();
+}
+
+void KurunWindow::askSettings() {
+    auto dlg = std::make_unique<SetDLG>(this, QStringLiteral("SETDLG"));
+    // A dialog that cannot be built can never change the record: asking again would not end.
+    if (!dlg->valid()) return;
+    execDialog(std::move(dlg), [this](int) {
         const bool wend = std::any_of(std::begin(tb.qtype), std::end(tb.qtype),
                                       [](uint16_t t) { return t == 1; });
-        if (wend) break;
-        messageBox(QStringLiteral("問題タイプが，チェックされていません。"),
-                   QStringLiteral("設定やりなおし"), MB_OK | MB_ICONEXCLAMATION);
-    }
-    if (tb.touroku == 1 && !writeSettingsFile(settingsFilePath(svc_.settingsDir), tb)) {
-        // The choices still hold for this run; only the saved defaults are out of date.
-        messageBox(QStringLiteral("初期値を保存できませんでした。"), QStringLiteral("エラー"),
-                   MB_OK | MB_ICONEXCLAMATION);
-    }
+        if (!wend) {
+            messageBox(QStringLiteral("問題タイプが，チェックされていません。"),
+                       QStringLiteral("設定やりなおし"), MB_OK | MB_ICONEXCLAMATION,
+                       [this](int) { askSettings(); });
+            return;
+        }
+        if (tb.touroku == 1 && !writeSettingsFile(settingsFilePath(svc_.settingsDir), tb)) {
+            // The choices still hold for this run; only the saved defaults are out of date.
+            messageBox(QStringLiteral("初期値を保存できませんでした。"), QStringLiteral("エラー"),
+                       MB_OK | MB_ICONEXCLAMATION);
+        }
+    });
 }

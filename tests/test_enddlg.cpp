@@ -7,6 +7,15 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace {
+// The end code the window hands on for a dialog it runs.
+int endCode(KurunWindow& k, std::unique_ptr<TemplateDialog> dialog) {
+    int code = -1;
+    k.execDialog(std::move(dialog), [&code](int c) { code = c; });
+    return code;
+}
+} // namespace
+
 class TestEndDlg : public QObject {
     Q_OBJECT
 private slots:
@@ -71,7 +80,7 @@ private slots:
             d.button(401 + pick)->click();
             d.press(button);
         });
-        const int code = k.execDialog(std::make_unique<EndDLG>(&k, QStringLiteral("ENDDLG")));
+        const int code = endCode(k, std::make_unique<EndDLG>(&k, QStringLiteral("ENDDLG")));
         QCOMPARE(code, button);
         QVERIFY(shown);
         for (int i = 0; i < 3; ++i)
@@ -86,8 +95,7 @@ private slots:
             d.button(403)->click();
             QTest::keyClick(&d, Qt::Key_Escape);
         });
-        QCOMPARE(k.execDialog(std::make_unique<EndDLG>(&k, QStringLiteral("ENDDLG"))),
-                 int(IDCANCEL));
+        QCOMPARE(endCode(k, std::make_unique<EndDLG>(&k, QStringLiteral("ENDDLG"))), int(IDCANCEL));
         QCOMPARE(k.eb.rb[0], 1);
         QCOMPARE(k.eb.rb[2], 0);
     }
