@@ -176,11 +176,34 @@ async function dialogs(page) {
     await open(page);
     await click(page, await find(page, 'menu', /先生用/));
     await click(page, await find(page, 'item', /問題設定/));
-    const again = await find(page, 'check', lastKind.text);
-    check(again && again.checked === !lastKind.checked, 'the settings file is kept across a reload');
+    const kept = await find(page, 'check', lastKind.text);
+    check(kept && kept.checked === !lastKind.checked, 'the settings file is kept across a reload');
     await shot(page, '10-settings-again.png');
-    const cancel = await find(page, 'button', /取消|キャンセル|取り消し/);
+    const cancel = await find(page, 'button', '取消');
     if (cancel) await click(page, cancel);
+    await page.waitForTimeout(300);
+
+    // A whole test: ten questions, the score's box, the end-of-test dialog; やる starts again.
+    await click(page, await find(page, 'button', 'ﾃｽﾄ'));
+    for (let i = 0; i < 10; i++) {
+        const a = await find(page, 'button', '答え', 5000);
+        if (!a) break;
+        await click(page, a);
+        if (i < 9) await click(page, await find(page, 'button', 'つぎ', 5000));
+    }
+    const ok = await find(page, 'button', 'OK');
+    check(ok && ok.window === 'テスト終り', 'the tenth answer gives the score in a box');
+    await shot(page, '11-score.png');
+    if (!ok) return;
+    await click(page, ok);
+    const again = await find(page, 'button', 'やる');
+    check(!!again, 'then the end-of-test dialog asks');
+    await shot(page, '12-end-dialog.png');
+    if (!again) return;
+    await click(page, await find(page, 'check', 'おなじもんだい'));
+    await click(page, again);
+    check(!!(await find(page, 'button', '答え')), 'やる starts the test again');
+    await shot(page, '13-again.png');
 }
 
 main().catch((e) => {
