@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/qt-cross.sh
-kurun_apt_install chromium nodejs python3
+kurun_apt_install chromium python3
+# Node.js and npm from Debian unless the machine has them already (from another source).
+command -v node >/dev/null || kurun_apt_install nodejs
+command -v npm >/dev/null || kurun_apt_install npm
 [ -f build-web/kurun.wasm ] || scripts/build-web.sh
 playwright="$KURUN_CACHE/npm/node_modules/playwright-core"
 if [ ! -d "$playwright" ]; then

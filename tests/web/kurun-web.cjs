@@ -142,7 +142,13 @@ async function main() {
         check(small && small.w < next.w * 0.8, `a resize rescales (button ${next.w} -> ${small && small.w} px)`);
         await shot(page, '07-resized.png');
 
+        // F2 speaks the reading through the browser (silently where it has no Japanese voice).
+        await page.keyboard.press('F2');
+        await page.waitForTimeout(500);
+        check(!consoleLines.some((l) => l.startsWith('pageerror')), 'F2 raises no error in the page');
+
         if (process.env.KURUN_WEB_DIALOGS !== '0') await dialogs(page);
+        await refusedStorage(browser);
     } catch (e) {
         check(false, `no exception: ${e && e.stack || e}`);
         await shot(page, '99-failure.png').catch(() => {});
@@ -204,6 +210,25 @@ async function dialogs(page) {
     await click(page, again);
     check(!!(await find(page, 'button', '答え')), 'やる starts the test again');
     await shot(page, '13-again.png');
+}
+
+// A browser that gives the page no storage (as a private window may): the page says so, and
+// the program opens all the same.
+async function refusedStorage(browser) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 640 } });
+    await context.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new Error('refused'); } });
+    });
+    const page = await context.newPage();
+    await open(page);
+    const said = await page.evaluate(() => {
+        const n = document.getElementById('notice');
+        return n && getComputedStyle(n).display !== 'none' ? n.textContent : '';
+    });
+    check(/ほぞん/.test(said), 'refused storage: the page says so');
+    check(!!(await find(page, 'button', 'ﾃｽﾄ')), 'refused storage: the program opens all the same');
+    await shot(page, '14-no-storage.png');
+    await context.close();
 }
 
 main().catch((e) => {
