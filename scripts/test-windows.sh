@@ -51,7 +51,7 @@ window=$(timeout 120 xdotool search --sync --onlyvisible --name 'ポポラン' |
 check $([ -n "$window" ] && echo 0 || echo 1) "the window opens under wine"
 [ -n "$window" ] || exit 1
 sleep 3
-echo "window after $(echo "$(date +%s.%N) - $start" | bc) s (wine's first start included)"
+echo "window after $(echo "$(date +%s.%N) - $start" | bc) s (wine's own start included)"
 shot 01-window.png
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The first row of the layout's green ground below the menu bar, at its left edge.
