@@ -4,6 +4,7 @@
 #include "quiz/flow.h"
 #include "quiz/wording.h"
 #include "settings/settingsfile.h"
+#include "tests/support/EventRecorder.h"
 #include "tests/support/FaceInput.h"
 #include "tests/support/Gestures.h"
 
@@ -80,6 +81,8 @@ Runner::Outcome Runner::run(const Sequence& seq) {
         out.failure = *f;
         return out;
     }
+    const bool recording = !recordFile().isEmpty();
+    if (recording) out.record.push_back(recordLine(win()));
     for (size_t i = 0; i < seq.events.size(); ++i) {
         QStringList log;
         log_ = logging_ ? &log : nullptr;
@@ -90,6 +93,7 @@ Runner::Outcome Runner::run(const Sequence& seq) {
             out.failure = *f;
             break;
         }
+        if (recording) out.record.push_back(recordLine(win()));
     }
     out.stats = stats_;
     log_ = nullptr;
