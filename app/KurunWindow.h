@@ -2,6 +2,7 @@
 #pragma once
 #include "app/geometry.h"
 #include "app/records.h"
+#include "app/state.h"
 #include "face/hari.h"
 #include "platform/ActionScrollBar.h"
 #include "platform/ClientArea.h"
@@ -37,10 +38,12 @@ public:
     explicit KurunWindow(const QString& szTitle, Services services = {});
     ~KurunWindow() override;
 
-    // --- State, in the order of the state table. Public so that tests can see it whole. ---
-    TrunsferBuffer tb{};
-    EndBuffer eb{};
-    std::array<Mondai, 10> toi{};
+    // The state, read only; it changes through the handlers and the moves (app/moves.h).
+    const State& state() const { return s_; }
+    // Test only: the state as a test sets it up before it drives the window.
+    State& stateForTests() { return s_; }
+
+    // --- The window's own things: the controls, the hands, the cursors, the timer ---
     ActionScrollBar* sji = nullptr;  // 101
     ActionScrollBar* sfun = nullptr; // 102
     QCheckBox* c24 = nullptr;        // 103 "24時せい"
@@ -55,17 +58,7 @@ public:
     QPushButton* bans = nullptr;     // 112 "やめ"
     QPushButton* bhelp = nullptr;    // 996 "せつめい"
     QPushButton* bend = nullptr;     // 113 "終り"
-    dostime_t now{};
-    dostime_t tnow{};
-    int16_t go = 1;
-    int16_t go2 = 1;
-    int16_t ji = 0;
-    int16_t fun = 0;
-    int16_t qno = -1;
-    int16_t tid = 0;
-    int16_t sjist = 0;
-    int16_t sfunst = 0;
-    std::array<int8_t, 10> ques{};
+    int16_t tid = 0;                 // the running timer: 1 the live clock, 2 a test, 0 none
     QString stgozen, stgogo, stmae, stnoti, stji, stfun, stni, stto, stno, stwo, stkara, stkoku,
         stkan, stkurun, stmoji, stima, stsugi;
     std::unique_ptr<hari> cho; // minute hand
@@ -73,31 +66,9 @@ public:
     std::unique_ptr<hari> byo; // second hand, only while the live clock runs
     QCursor cur;
     QCursor ocur;
-    int16_t bdown = 0;
-    int16_t move = 0;
-    int16_t rendo = 0;
-    int16_t test = 0;
-    int16_t answer = 0;
-    int16_t qon = 0;
-    int16_t tfix = 0;
-    int16_t mfix = 0;
-    int16_t bfix = 0;
     QColor hbackbr{0, 127, 0};
     Rect16 qrect{};
     Rect16 arect{};
-    int16_t qmax = 0;
-    int16_t qtime = 0;
-    QString qtxt;
-    QString atxt;
-    // After a wrong answer or a time-out, until the next question or the test's end: the right
-    // time in words (ktxt), the named mistake (mtxt, may be empty) and, where the hands were to
-    // be set, the right time kji:kfun drawn faintly under the child's hands (kji -1: none).
-    QString ktxt;
-    QString mtxt;
-    int16_t kji = -1;
-    int16_t kfun = 0;
-    // 1 while the question panel shows the time in words when no test runs.
-    int16_t yomi = 1;
 
     // --- Handlers ---
     void handleSji(TMessage& msg);
@@ -226,11 +197,21 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The dialogs move their controls to and from the records they edit.
+    friend class SetDLG;
+    friend class EndDLG;
+
+    // The test's steps behind "ﾃｽﾄ"/"答え"/"つぎ": the live clock off, the next question or
+    // the end, judging the present one.
+    void stopLiveClock(Hdc& hdc);
+    void advance(Hdc& hdc);
+    void judge(Hdc& hdc);
     void buildMenu();
     void bindDispatch();
     void tickFromTimer(int id);
     void buildFaceInput();
 
+    State s_;
     Services svc_;
     QAction* yomiAction_ = nullptr;
     bool overYomi_ = false;
@@ -239,12 +220,9 @@ private:
     ClientArea* client_ = nullptr;
     ScaledStyle* controlStyle_ = nullptr; // the push buttons' style off scale 1
     WindowTimers* timers_ = nullptr;
-    FocusStop* faceStop_ = nullptr;      // the face's keyboard stop, after every control
+    FocusStop* faceStop_ = nullptr;       // the face's keyboard stop, after every control
     PointerGestures* gestures_ = nullptr; // touch, holds and the wheel on the client area
-    struct Hands {
-        int16_t ji, fun, go;
-    };
-    Hands pressHands_{}; // the hands before the left press that started the present drag
+    HandsTime pressHands_{}; // the hands before the left press that started the present drag
     using Handler = void (KurunWindow::*)(TMessage&);
     std::map<int, Handler> controlTable_;
     std::map<int, Handler> commandTable_;

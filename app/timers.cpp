@@ -37,13 +37,13 @@ void KurunWindow::stopTimer() {
 }
 
 void KurunWindow::setLocks(unsigned which) {
-    if (which & HandsLock) tfix = 1;
-    if (which & DigitsLock) mfix = 1;
-    if (which & ButtonsLock) bfix = 1;
+    if (which & HandsLock) s_.modes.tfix = 1;
+    if (which & DigitsLock) s_.modes.mfix = 1;
+    if (which & ButtonsLock) s_.modes.bfix = 1;
 }
 
 void KurunWindow::clearLocks(unsigned which) {
-    if (which & HandsLock) tfix = 0;
-    if (which & DigitsLock) mfix = 0;
-    if (which & ButtonsLock) bfix = 0;
+    if (which & HandsLock) s_.modes.tfix = 0;
+    if (which & DigitsLock) s_.modes.mfix = 0;
+    if (which & ButtonsLock) s_.modes.bfix = 0;
 }

@@ -4,10 +4,10 @@
 #include "quiz/flow.h"
 
 void KurunWindow::handleBkurun(TMessage&) {
-    if (bfix != 0 || mfix != 0) return;
-    now.hour = static_cast<uint8_t>(ji);
-    if (go2 != 0) go2 = go;
-    now.minute = static_cast<uint8_t>(fun);
+    if (s_.modes.bfix != 0 || s_.modes.mfix != 0) return;
+    s_.readout.now.hour = static_cast<uint8_t>(s_.hands.ji);
+    if (s_.readout.go2 != 0) s_.readout.go2 = s_.hands.go;
+    s_.readout.now.minute = static_cast<uint8_t>(s_.hands.fun);
     syncScrollBars();
     Hdc hdc(canvas());
     showJI(hdc);
@@ -15,10 +15,10 @@ void KurunWindow::handleBkurun(TMessage&) {
 }
 
 void KurunWindow::handleBmoji(TMessage&) {
-    if (bfix != 0 || tfix != 0) return;
-    ji = now.hour;
-    go = halfOfDay(ji);
-    fun = now.minute;
+    if (s_.modes.bfix != 0 || s_.modes.tfix != 0) return;
+    s_.hands.ji = s_.readout.now.hour;
+    s_.hands.go = halfOfDay(s_.hands.ji);
+    s_.hands.fun = s_.readout.now.minute;
     Hdc hdc(canvas());
     setHARI(hdc);
 }
@@ -27,29 +27,30 @@ void KurunWindow::handleBnow(TMessage&) {
     int bt = ckurun->isChecked() ? 1 : 0;
     int bm = cmoji->isChecked() ? 1 : 0;
     if (bt == 0 && bm == 0) return;
-    if (rendo != 0) bt = bm = 1;
-    tnow = svc_.clock->timeOfDay();
+    if (s_.modes.rendo != 0) bt = bm = 1;
+    s_.tnow = svc_.clock->timeOfDay();
     // A question counted from now counts from the last press, whatever the locks say.
-    if (test != 0 && qno >= 0 && qno < static_cast<int>(toi.size()) && toi[qno].type == 5) {
-        toi[qno].qh = tnow.hour;
-        toi[qno].qm = tnow.minute;
+    if (s_.quiz.test != 0 && s_.quiz.qno >= 0 &&
+        s_.quiz.qno < static_cast<int>(s_.quiz.toi.size()) && s_.quiz.toi[s_.quiz.qno].type == 5) {
+        s_.quiz.toi[s_.quiz.qno].qh = s_.tnow.hour;
+        s_.quiz.toi[s_.quiz.qno].qm = s_.tnow.minute;
     }
     Hdc hdc(canvas());
-    if (bt == 1 && tfix == 0) setHandsTo(hdc, tnow);
-    if (bm == 1 && mfix == 0) setDigitsTo(hdc, tnow);
+    if (bt == 1 && s_.modes.tfix == 0) setHandsTo(hdc, s_.tnow);
+    if (bm == 1 && s_.modes.mfix == 0) setDigitsTo(hdc, s_.tnow);
 }
 
 void KurunWindow::setHandsTo(Hdc& hdc, const dostime_t& t) {
-    ji = t.hour;
-    go = halfOfDay(ji);
-    fun = t.minute;
+    s_.hands.ji = t.hour;
+    s_.hands.go = halfOfDay(s_.hands.ji);
+    s_.hands.fun = t.minute;
     setHARI(hdc);
 }
 
 void KurunWindow::setDigitsTo(Hdc& hdc, const dostime_t& t) {
-    now.hour = t.hour;
-    if (go2 != 0) go2 = halfOfDay(now.hour);
-    now.minute = t.minute;
+    s_.readout.now.hour = t.hour;
+    if (s_.readout.go2 != 0) s_.readout.go2 = halfOfDay(s_.readout.now.hour);
+    s_.readout.now.minute = t.minute;
     showJI(hdc);
     showFUN(hdc);
     syncScrollBars();
@@ -59,16 +60,18 @@ void KurunWindow::handleCrendo(TMessage&) {
     switch (crendo->checkState()) {
     case Qt::Checked:
         // setChecked does not emit clicked, so removing the mark never comes back here.
-        if (linkAllowed(bfix != 0, {ji, fun}, {now.hour, now.minute})) {
-            rendo = 1;
+        if (linkAllowed(s_.modes.bfix != 0, {s_.hands.ji, s_.hands.fun},
+                        {s_.readout.now.hour, s_.readout.now.minute})) {
+            s_.modes.rendo = 1;
         } else {
             crendo->setChecked(false);
-            rendo = 0;
+            s_.modes.rendo = 0;
         }
         break;
     case Qt::Unchecked:
-        rendo = 0;
-        if (move != 0) clearLocks(DigitsLock); // the live clock locked the digits only for the linked mode
+        s_.modes.rendo = 0;
+        if (s_.modes.move != 0)
+            clearLocks(DigitsLock); // the live clock locked the digits only for the linked mode
         break;
     default:
         break;
@@ -76,21 +79,21 @@ void KurunWindow::handleCrendo(TMessage&) {
 }
 
 void KurunWindow::rendo1(Hdc& hdc) {
-    if (mfix != 0 || rendo == 0) return;
-    if (go2 != 0) go2 = go;
-    now.hour = static_cast<uint8_t>(ji);
-    sji->setPosition(24 - ji);
-    now.minute = static_cast<uint8_t>(fun);
-    sfun->setPosition(60 - fun);
+    if (s_.modes.mfix != 0 || s_.modes.rendo == 0) return;
+    if (s_.readout.go2 != 0) s_.readout.go2 = s_.hands.go;
+    s_.readout.now.hour = static_cast<uint8_t>(s_.hands.ji);
+    sji->setPosition(24 - s_.hands.ji);
+    s_.readout.now.minute = static_cast<uint8_t>(s_.hands.fun);
+    sfun->setPosition(60 - s_.hands.fun);
     showJI(hdc);
     showFUN(hdc);
 }
 
 void KurunWindow::rendo2(Hdc& hdc) {
-    if (tfix != 0 || rendo == 0) return;
+    if (s_.modes.tfix != 0 || s_.modes.rendo == 0) return;
     // The read-out's mark, when shown, always agrees with its hour (showJI keeps it so).
-    go = halfOfDay(now.hour);
-    ji = now.hour;
-    fun = now.minute;
+    s_.hands.go = halfOfDay(s_.readout.now.hour);
+    s_.hands.ji = s_.readout.now.hour;
+    s_.hands.fun = s_.readout.now.minute;
     setHARI(hdc);
 }

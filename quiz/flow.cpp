@@ -10,84 +10,85 @@ const QString kAnswerCaption = QStringLiteral("答え");
 const QString kNextCaption = QStringLiteral("つぎ");
 const QString kTestCaption = QStringLiteral("ﾃｽﾄ");
 
+} // namespace
+
 // Switches the live clock off before a test takes the timer and the hands.
-void stopLiveClock(KurunWindow& w, Hdc& hdc) {
-    w.stopLiveTimer();
-    w.move = 0;
-    if (w.byo) {
-        w.byo->showROP2(hdc); // inverting again erases it
-        w.byo.reset();
+void KurunWindow::stopLiveClock(Hdc& hdc) {
+    stopLiveTimer();
+    s_.modes.move = 0;
+    if (byo) {
+        byo->showROP2(hdc); // inverting again erases it
+        byo.reset();
     }
-    w.cmove->setChecked(false);
+    cmove->setChecked(false);
 }
 
 // Puts the next question that is still open, or ends the test when none is left.
-void advance(KurunWindow& w, Hdc& hdc) {
-    w.takeKOTAE(hdc);
-    w.answer = 0;
-    w.bques->setText(kAnswerCaption);
-    const NextQuestion next = nextQuestion(w.qno, w.ques);
-    w.qno = next.qno;
+void KurunWindow::advance(Hdc& hdc) {
+    takeKOTAE(hdc);
+    s_.quiz.answer = 0;
+    bques->setText(kAnswerCaption);
+    const NextQuestion next = nextQuestion(s_.quiz.qno, s_.quiz.ques);
+    s_.quiz.qno = next.qno;
     if (next.end) {
-        w.tend(hdc);
+        tend(hdc);
         return;
     }
-    w.qon = 0;
-    w.qtime = 0;
-    w.startTestTimer();
-    w.shutudai();
-    w.showQUES(hdc);
+    s_.quiz.qon = 0;
+    s_.quiz.qtime = 0;
+    startTestTimer();
+    shutudai();
+    showQUES(hdc);
 }
 
-void judge(KurunWindow& w, Hdc& hdc) {
-    if (w.qno < 0 || w.qno > 9) return;
-    w.answer = 1;
-    w.bques->setText(kNextCaption);
-    const KurunWindow::Mondai& q = w.toi[w.qno];
-    const bool right = answerRight(q, {w.ji, w.fun}, {w.now.hour, w.now.minute});
-    w.stopTestTimer();
-    w.qon = 1;
-    w.ques[w.qno] = judgedMark(right);
-    w.atxt = right ? QStringLiteral("正かい，よくできました。")
-                   : QStringLiteral("ざんねん，まちがいをたしかめよう。");
-    if (!right) w.putKOTAE(hdc, false);
-    w.showQUES(hdc);
-    w.tend(hdc);
+void KurunWindow::judge(Hdc& hdc) {
+    if (s_.quiz.qno < 0 || s_.quiz.qno > 9) return;
+    s_.quiz.answer = 1;
+    bques->setText(kNextCaption);
+    const KurunWindow::Mondai& q = s_.quiz.toi[s_.quiz.qno];
+    const bool right =
+        answerRight(q, {s_.hands.ji, s_.hands.fun}, {s_.readout.now.hour, s_.readout.now.minute});
+    stopTestTimer();
+    s_.quiz.qon = 1;
+    s_.quiz.ques[s_.quiz.qno] = judgedMark(right);
+    s_.quiz.atxt = right ? QStringLiteral("正かい，よくできました。")
+                         : QStringLiteral("ざんねん，まちがいをたしかめよう。");
+    if (!right) putKOTAE(hdc, false);
+    showQUES(hdc);
+    tend(hdc);
 }
-
-} // namespace
 
 void KurunWindow::handleBques(TMessage&) {
     services().sound->beep();
     Hdc hdc(canvas());
-    if (test == 0) {
-        answer = 0;
+    if (s_.quiz.test == 0) {
+        s_.quiz.answer = 0;
         bques->setText(kAnswerCaption);
-        test = 1;
-        qno = -1;
-        if (move == 1) stopLiveClock(*this, hdc);
-        if (rendo == 1) {
-            rendo = 0;
+        s_.quiz.test = 1;
+        s_.quiz.qno = -1;
+        if (s_.modes.move == 1) stopLiveClock(hdc);
+        if (s_.modes.rendo == 1) {
+            s_.modes.rendo = 0;
             crendo->setChecked(false);
         }
-        ques.fill(0);
+        s_.quiz.ques.fill(0);
         shutudai2();
-        qmax = timeLimitTicks(tb);
-        advance(*this, hdc);
-    } else if (answer == 1) {
-        advance(*this, hdc);
+        s_.quiz.qmax = timeLimitTicks(s_.tb);
+        advance(hdc);
+    } else if (s_.quiz.answer == 1) {
+        advance(hdc);
     } else {
-        judge(*this, hdc);
+        judge(hdc);
     }
 }
 
 void KurunWindow::handleBans(TMessage&) {
-    if (test != 0) {
+    if (s_.quiz.test != 0) {
         // The question runs a loop of its own: the test keeps ticking, and may even end, meanwhile.
         if (messageBox(QStringLiteral("テストをやめてもよろしいか。"), QStringLiteral("しつもん"),
                        MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
-        test = 0;
+        s_.quiz.test = 0;
         bques->setText(kTestCaption);
         stopTestTimer();
         Hdc hdc(canvas());
@@ -104,23 +105,24 @@ void KurunWindow::handleBans(TMessage&) {
 
 void KurunWindow::testTick(Hdc& hdc) {
     // Only a question that waits for its answer blinks and runs out of time.
-    if (answer != 0 || qno < 0 || qno > 9) return;
-    qon = qon == 1 ? 0 : 1;
+    if (s_.quiz.answer != 0 || s_.quiz.qno < 0 || s_.quiz.qno > 9) return;
+    s_.quiz.qon = s_.quiz.qon == 1 ? 0 : 1;
     {
-        const Selected<Brush> blink(hdc, Brush{qon == 0 ? QColor(0, 0, 0) : QColor(255, 255, 0)});
-        hdc.ellipse(layout::markRect(qno));
+        const Selected<Brush> blink(
+            hdc, Brush{s_.quiz.qon == 0 ? QColor(0, 0, 0) : QColor(255, 255, 0)});
+        hdc.ellipse(layout::markRect(s_.quiz.qno));
     }
-    if (qmax == 0) return;
-    ++qtime;
+    if (s_.quiz.qmax == 0) return;
+    ++s_.quiz.qtime;
     showQTIMER(hdc);
-    if (qtime >= qmax) {
+    if (s_.quiz.qtime >= s_.quiz.qmax) {
         services().sound->beep();
         stopTestTimer();
-        ques[qno] = 1;
-        answer = 1;
-        qon = 1;
+        s_.quiz.ques[s_.quiz.qno] = 1;
+        s_.quiz.answer = 1;
+        s_.quiz.qon = 1;
         bques->setText(kNextCaption);
-        atxt = QStringLiteral("時間切れ，ざんねんでした。");
+        s_.quiz.atxt = QStringLiteral("時間切れ，ざんねんでした。");
         putKOTAE(hdc, true);
         showQUES(hdc);
         tend(hdc);
@@ -128,15 +130,15 @@ void KurunWindow::testTick(Hdc& hdc) {
 }
 
 void KurunWindow::tend(Hdc& hdc) {
-    if (qno != 9) return;
-    const int score = scoreOf(ques);
-    eb = offeredEndChoice(score);
+    if (s_.quiz.qno != 9) return;
+    const int score = scoreOf(s_.quiz.ques);
+    s_.quiz.eb = offeredEndChoice(score);
     messageBox(score == 10 ? QStringLiteral("おめでとう，ぜんもんせいかいです。")
                            : QStringLiteral("正かいは，%1もんでした。").arg(score),
                QStringLiteral("テスト終り"), MB_OK);
     for (;;) {
         if (execDialog(std::make_unique<EndDLG>(this, QStringLiteral("ENDDLG"))) == IDCANCEL) {
-            test = 0;
+            s_.quiz.test = 0;
             clearLocks();
             bques->setText(kTestCaption);
             takeKOTAE(hdc);
@@ -144,23 +146,23 @@ void KurunWindow::tend(Hdc& hdc) {
             return;
         }
         // A record with no choice at all takes the one that was offered.
-        eb = withEndChoice(eb, score);
-        if (nothingToRetry(eb, score)) {
+        s_.quiz.eb = withEndChoice(s_.quiz.eb, score);
+        if (nothingToRetry(s_.quiz.eb, score)) {
             messageBox(QStringLiteral("まちがったもんだいは，ありません。"),
                        QStringLiteral("かくにん"), MB_OK | MB_ICONEXCLAMATION);
-            eb = newQuestionsInstead(eb);
+            s_.quiz.eb = newQuestionsInstead(s_.quiz.eb);
             continue;
         }
         break;
     }
-    const EndChoice choice = endChoiceOf(eb);
-    qno = restartMarks(choice, ques);
+    const EndChoice choice = endChoiceOf(s_.quiz.eb);
+    s_.quiz.qno = restartMarks(choice, s_.quiz.ques);
     if (choice == EndChoice::New) shutudai2();
     takeKOTAE(hdc);
-    qtime = 0;
-    qon = 0;
+    s_.quiz.qtime = 0;
+    s_.quiz.qon = 0;
     startTestTimer();
-    answer = 0;
+    s_.quiz.answer = 0;
     bques->setText(kAnswerCaption);
     shutudai();
     showQUES(hdc);

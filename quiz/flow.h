@@ -7,9 +7,6 @@
 #include <array>
 #include <cstdint>
 
-// Marks of the ten questions: 0 open, 1 answered wrong (or out of time), 2 answered right.
-using Marks = std::array<int8_t, 10>;
-
 // Ticks of 250 ms per question from the first time-limit entry that is set; 0 is no limit.
 int16_t timeLimitTicks(const TrunsferBuffer& tb);
 

@@ -1,5 +1,6 @@
 // Drawing a test's questions and putting one on the face and the read-out.
 #include "app/KurunWindow.h"
+#include "controls/scrollbars.h"
 #include "quiz/problems.h"
 #include "quiz/wording.h"
 
@@ -31,29 +32,29 @@ void KurunWindow::setPhrases(const Phrases& p) {
 }
 
 void KurunWindow::shutudai2() {
-    toi = drawProblemSet(tb, *services().random);
+    s_.quiz.toi = drawProblemSet(s_.tb, *services().random);
 }
 
 void KurunWindow::shutudai() {
     clearLocks();
-    if (qno < 0 || qno > 9) return;
-    Mondai& q = toi[qno];
+    if (s_.quiz.qno < 0 || s_.quiz.qno > 9) return;
+    Mondai& q = s_.quiz.toi[s_.quiz.qno];
     applyOffsetSign(q);
-    qtxt = questionText(qno, q, phrasesOf(*this));
+    s_.quiz.qtxt = questionText(s_.quiz.qno, q, phrasesOf(*this));
     Hdc hdc(canvas());
     switch (q.type) {
     case 0:
     case 3:
-        ji = q.qh;
-        fun = q.qm;
-        go = ji < 12 ? 1 : 2;
+        s_.hands.ji = q.qh;
+        s_.hands.fun = q.qm;
+        s_.hands.go = halfOfDay(s_.hands.ji);
         setHARI(hdc);
         setLocks(HandsLock | ButtonsLock);
         break;
     case 1:
     case 4:
-        now.hour = static_cast<uint8_t>(q.qh);
-        now.minute = static_cast<uint8_t>(q.qm);
+        s_.readout.now.hour = static_cast<uint8_t>(q.qh);
+        s_.readout.now.minute = static_cast<uint8_t>(q.qm);
         showJI(hdc);
         showFUN(hdc);
         syncScrollBars();

@@ -46,8 +46,8 @@ QAction* action(KurunWindow& win, int command) {
 // Starts the live clock by hand, as its handler would leave it.
 void startLiveClock(World& w) {
     KurunWindow& win = *w.win;
-    win.move = 1;
-    win.tfix = 1;
+    win.stateForTests().modes.move = 1;
+    win.stateForTests().modes.tfix = 1;
     win.byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), 0.0);
     win.tid = static_cast<int16_t>(win.timers().setTimer(1, 1000));
     win.cmove->setChecked(true);
@@ -154,7 +154,7 @@ private slots:
         World w;
         w.show();
         if (duringTest) {
-            w.win->test = 1;
+            w.win->stateForTests().quiz.test = 1;
             w.win->tid = static_cast<int16_t>(w.win->timers().setTimer(2, 250));
         } else {
             startLiveClock(w);

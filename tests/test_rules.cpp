@@ -77,12 +77,10 @@ private slots:
         QTest::addColumn<Marks>("before");
         QTest::addColumn<Marks>("after");
         QTest::addColumn<int>("first");
-        QTest::newRow("wrong again") << EndChoice::RetryWrong << marks("2212121222")
-                                     << marks("2202020222") << 2;
-        QTest::newRow("same") << EndChoice::Same << marks("2212121222") << marks("0000000000")
-                              << 0;
-        QTest::newRow("new") << EndChoice::New << marks("2222222222") << marks("0000000000")
-                             << 0;
+        QTest::newRow("wrong again")
+            << EndChoice::RetryWrong << marks("2212121222") << marks("2202020222") << 2;
+        QTest::newRow("same") << EndChoice::Same << marks("2212121222") << marks("0000000000") << 0;
+        QTest::newRow("new") << EndChoice::New << marks("2222222222") << marks("0000000000") << 0;
     }
     void restart() {
         QFETCH(EndChoice, choice);

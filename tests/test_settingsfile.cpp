@@ -57,7 +57,6 @@ QByteArray readRaw(const QString& path) {
     return f.readAll();
 }
 
-
 } // namespace
 
 Q_DECLARE_METATYPE(Settings)

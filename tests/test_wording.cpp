@@ -77,7 +77,6 @@ private slots:
         applyOffsetSign(q); // a question put again
         QCOMPARE(targetTime(q), (ClockTime{h, min}));
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestWording)

@@ -48,54 +48,54 @@ QByteArray hash(const QByteArray& bytes) {
 QString stateText(KurunWindow& k) {
     Fields f;
     for (int i = 0; i < 6; ++i) {
-        f.num("tb.qtype", k.tb.qtype[i]);
-        f.num("tb.sec", k.tb.sec[i]);
+        f.num("tb.qtype", k.state().tb.qtype[i]);
+        f.num("tb.sec", k.state().tb.sec[i]);
     }
     for (int i = 0; i < 4; ++i)
-        f.num("tb.unit", k.tb.unit[i]);
-    f.num("tb.touroku", k.tb.touroku);
+        f.num("tb.unit", k.state().tb.unit[i]);
+    f.num("tb.touroku", k.state().tb.touroku);
     for (int i = 0; i < 3; ++i)
-        f.num("eb.rb", k.eb.rb[i]);
-    for (const auto& q : k.toi) {
+        f.num("eb.rb", k.state().quiz.eb.rb[i]);
+    for (const auto& q : k.state().quiz.toi) {
         f.num("toi.type", q.type);
         f.num("toi.qh", q.qh);
         f.num("toi.qm", q.qm);
         f.num("toi.dh", q.dh);
         f.num("toi.dm", q.dm);
     }
-    f.time("now", k.now);
-    f.time("tnow", k.tnow);
-    f.num("go", static_cast<long long>(k.go));
-    f.num("go2", static_cast<long long>(k.go2));
-    f.num("ji", k.ji);
-    f.num("fun", k.fun);
-    f.num("qno", k.qno);
+    f.time("now", k.state().readout.now);
+    f.time("tnow", k.state().tnow);
+    f.num("go", static_cast<long long>(k.state().hands.go));
+    f.num("go2", static_cast<long long>(k.state().readout.go2));
+    f.num("ji", k.state().hands.ji);
+    f.num("fun", k.state().hands.fun);
+    f.num("qno", k.state().quiz.qno);
     f.num("tid", k.tid);
-    f.num("sjist", k.sjist);
-    f.num("sfunst", k.sfunst);
-    for (auto m : k.ques)
+    f.num("sjist", k.state().readout.sjist);
+    f.num("sfunst", k.state().readout.sfunst);
+    for (auto m : k.state().quiz.ques)
         f.num("ques", m);
-    f.num("bdown", k.bdown);
-    f.num("move", k.move);
-    f.num("rendo", k.rendo);
-    f.num("test", k.test);
-    f.num("answer", k.answer);
-    f.num("qon", k.qon);
-    f.num("tfix", k.tfix);
-    f.num("mfix", k.mfix);
-    f.num("bfix", k.bfix);
+    f.num("bdown", k.state().modes.bdown);
+    f.num("move", k.state().modes.move);
+    f.num("rendo", k.state().modes.rendo);
+    f.num("test", k.state().quiz.test);
+    f.num("answer", k.state().quiz.answer);
+    f.num("qon", k.state().quiz.qon);
+    f.num("tfix", k.state().modes.tfix);
+    f.num("mfix", k.state().modes.mfix);
+    f.num("bfix", k.state().modes.bfix);
     f.num("hbackbr", static_cast<long long>(k.hbackbr.rgba()));
     f.rect("qrect", k.qrect);
     f.rect("arect", k.arect);
-    f.num("qmax", k.qmax);
-    f.num("qtime", k.qtime);
-    f.str("qtxt", k.qtxt);
-    f.str("atxt", k.atxt);
-    f.str("ktxt", k.ktxt);
-    f.str("mtxt", k.mtxt);
-    f.num("kji", k.kji);
-    f.num("kfun", k.kfun);
-    f.num("yomi", k.yomi);
+    f.num("qmax", k.state().quiz.qmax);
+    f.num("qtime", k.state().quiz.qtime);
+    f.str("qtxt", k.state().quiz.qtxt);
+    f.str("atxt", k.state().quiz.atxt);
+    f.str("ktxt", k.state().quiz.ktxt);
+    f.str("mtxt", k.state().quiz.mtxt);
+    f.num("kji", k.state().quiz.kji);
+    f.num("kfun", k.state().quiz.kfun);
+    f.num("yomi", k.state().modes.yomi);
     f.real("cho.rad", k.cho ? k.cho->rad : -1.0);
     f.real("tan.rad", k.tan ? k.tan->rad : -1.0);
     f.num("byo", static_cast<long long>(k.byo != nullptr));
