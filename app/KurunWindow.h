@@ -1,6 +1,7 @@
 // The main window: the program's whole state and every operation on it.
 #pragma once
 #include "app/geometry.h"
+#include "app/moves.h"
 #include "app/records.h"
 #include "app/state.h"
 #include "face/hari.h"
@@ -71,18 +72,18 @@ public:
     Rect16 arect{};
 
     // --- Handlers ---
-    void handleSji(TMessage& msg);
-    void handleSfun(TMessage& msg);
-    void handleC24(TMessage& msg);
-    void handleCrendo(TMessage& msg);
-    void handleCmove(TMessage& msg);
-    void handleBkurun(TMessage& msg);
-    void handleBmoji(TMessage& msg);
-    void handleBnow(TMessage& msg);
-    void handleBques(TMessage& msg);
-    void handleBans(TMessage& msg);
-    void handleBhelp(TMessage& msg);
-    void handleBend(TMessage& msg);
+    void handleSji();
+    void handleSfun();
+    void handleC24();
+    void handleCrendo();
+    void handleCmove();
+    void handleBkurun();
+    void handleBmoji();
+    void handleBnow();
+    void handleBques();
+    void handleBans();
+    void handleBhelp();
+    void handleBend();
     void SetupWindow();
     QString GetWindowClass() const; // the class name; icon, cursor and ground are set with it
     void Paint(Hdc& hdc);
@@ -160,7 +161,7 @@ public:
     void stopTestTimer();
     void stopTimer();
     // The locks: the hands (tfix), the digits (mfix), the transfer buttons (bfix).
-    enum Lock : unsigned { HandsLock = 1, DigitsLock = 2, ButtonsLock = 4, AllLocks = 7 };
+    using Lock = ::Lock;
     void setLocks(unsigned which);
     void clearLocks(unsigned which = AllLocks);
     // Fills the phrase fields.
@@ -206,6 +207,10 @@ private:
     void stopLiveClock(Hdc& hdc);
     void advance(Hdc& hdc);
     void judge(Hdc& hdc);
+    // The hands redrawn after a move of them, and the digits when the move copied the hands
+    // there (linked); the digits and their thumbs redrawn.
+    void showHandsAndCopy(Changes c);
+    void showDigits(Hdc& hdc);
     void buildMenu();
     void bindDispatch();
     void tickFromTimer(int id);
@@ -223,9 +228,10 @@ private:
     FocusStop* faceStop_ = nullptr;       // the face's keyboard stop, after every control
     PointerGestures* gestures_ = nullptr; // touch, holds and the wheel on the client area
     HandsTime pressHands_{}; // the hands before the left press that started the present drag
-    using Handler = void (KurunWindow::*)(TMessage&);
-    std::map<int, Handler> controlTable_;
-    std::map<int, Handler> commandTable_;
+    using ControlHandler = void (KurunWindow::*)();
+    using CommandHandler = void (KurunWindow::*)(TMessage&);
+    std::map<int, ControlHandler> controlTable_;
+    std::map<int, CommandHandler> commandTable_;
 };
 
 // The phrase fields of the window.

@@ -219,8 +219,7 @@ void KurunWindow::bindDispatch() {
 void KurunWindow::dispatchControl(int id) {
     auto it = controlTable_.find(id);
     if (it == controlTable_.end()) return;
-    TMessage msg;
-    (this->*(it->second))(msg);
+    (this->*(it->second))();
 }
 
 void KurunWindow::performCommand(int id) {

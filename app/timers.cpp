@@ -37,13 +37,9 @@ void KurunWindow::stopTimer() {
 }
 
 void KurunWindow::setLocks(unsigned which) {
-    if (which & HandsLock) s_.modes.tfix = 1;
-    if (which & DigitsLock) s_.modes.mfix = 1;
-    if (which & ButtonsLock) s_.modes.bfix = 1;
+    ::setLocks(s_.modes, which);
 }
 
 void KurunWindow::clearLocks(unsigned which) {
-    if (which & HandsLock) s_.modes.tfix = 0;
-    if (which & DigitsLock) s_.modes.mfix = 0;
-    if (which & ButtonsLock) s_.modes.bfix = 0;
+    ::clearLocks(s_.modes, which);
 }

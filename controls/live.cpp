@@ -11,7 +11,7 @@ constexpr double kSecond = 0.10471975512;
 const KurunWindow* liveStepOf = nullptr;
 } // namespace
 
-void KurunWindow::handleCmove(TMessage&) {
+void KurunWindow::handleCmove() {
     if (cmove->isChecked()) {
         if (s_.quiz.test != 0) {
             cmove->setChecked(false);

@@ -1,6 +1,7 @@
 // Setting the hands with the mouse.
 #include "face/mouse.h"
 #include "app/KurunWindow.h"
+#include "app/moves.h"
 
 void KurunWindow::WMLButtonDown(TMessage& msg) {
     const int x = msg.x;
@@ -13,17 +14,9 @@ void KurunWindow::WMLButtonDown(TMessage& msg) {
     if (where == 1) {
         switchFacePlate(hdc);
     } else if (where == 2) {
-        if (s_.readout.go2 != 0) {
-            if (s_.readout.now.hour < 12) {
-                s_.readout.go2 = Afternoon;
-                s_.readout.now.hour = static_cast<uint8_t>(s_.readout.now.hour + 12);
-            } else {
-                s_.readout.go2 = Morning;
-                s_.readout.now.hour = static_cast<uint8_t>(s_.readout.now.hour - 12);
-            }
-            sji->setPosition(24 - s_.readout.now.hour);
-            showJI(hdc);
-        }
+        const Changes c = switchReadoutPlate(s_);
+        if (c & HourThumb) sji->setPosition(24 - s_.readout.now.hour);
+        if (c & HourShown) showJI(hdc);
     } else if (onDial(x, y)) {
         // Qt's implicit grab stands for the capture: while the button is held, moves and the
         // release come to the client area wherever the pointer goes.
@@ -67,34 +60,24 @@ void KurunWindow::WMRButtonDown(TMessage& msg) {
 }
 
 void KurunWindow::switchFacePlate(Hdc& hdc) {
-    // Twelve hours apart the hour hand lies the same way: only the plate changes.
-    if (s_.hands.ji < 12) {
-        s_.hands.go = Afternoon;
-        s_.hands.ji = static_cast<int16_t>(s_.hands.ji + 12);
-    } else {
-        s_.hands.go = Morning;
-        s_.hands.ji = static_cast<int16_t>(s_.hands.ji - 12);
-    }
+    ::switchFacePlate(s_);
     showGO(hdc, s_.hands.go, layout::kHandsPlate.x, layout::kHandsPlate.y);
 }
 
 void KurunWindow::turnMinuteHand(int w) {
-    if (w == s_.hands.fun) return;
-    const TwelveCrossing c = crossTwelve(s_.hands.ji, s_.hands.fun, w);
-    s_.hands.ji = static_cast<int16_t>(c.hour);
-    s_.hands.fun = static_cast<int16_t>(w);
-    if (c.flip) s_.hands.go = s_.hands.go == Morning ? Afternoon : Morning;
-    Hdc hdc(canvas());
-    setHARI(hdc);
-    rendo1(hdc);
+    if (const Changes c = ::turnMinuteHand(s_, w)) showHandsAndCopy(c);
 }
 
 void KurunWindow::pointHourHand(int sector) {
-    int h = sector;
-    if (s_.hands.go == 2) h = h + 12;
-    if (h == s_.hands.ji) return;
-    s_.hands.ji = static_cast<int16_t>(h);
+    if (const Changes c = ::pointHourHand(s_, sector)) showHandsAndCopy(c);
+}
+
+void KurunWindow::showHandsAndCopy(Changes c) {
     Hdc hdc(canvas());
     setHARI(hdc);
-    rendo1(hdc);
+    if (c & kDigitsShown) {
+        syncScrollBars();
+        showJI(hdc);
+        showFUN(hdc);
+    }
 }

@@ -42,23 +42,16 @@ void KurunWindow::advance(Hdc& hdc) {
 }
 
 void KurunWindow::judge(Hdc& hdc) {
-    if (s_.quiz.qno < 0 || s_.quiz.qno > 9) return;
-    s_.quiz.answer = 1;
+    const Changes c = judgeAnswer(s_);
+    if (!c) return;
     bques->setText(kNextCaption);
-    const KurunWindow::Mondai& q = s_.quiz.toi[s_.quiz.qno];
-    const bool right =
-        answerRight(q, {s_.hands.ji, s_.hands.fun}, {s_.readout.now.hour, s_.readout.now.minute});
     stopTestTimer();
-    s_.quiz.qon = 1;
-    s_.quiz.ques[s_.quiz.qno] = judgedMark(right);
-    s_.quiz.atxt = right ? QStringLiteral("正かい，よくできました。")
-                         : QStringLiteral("ざんねん，まちがいをたしかめよう。");
-    if (!right) putKOTAE(hdc, false);
+    if (c & RightTimeShown) putKOTAE(hdc, false);
     showQUES(hdc);
     tend(hdc);
 }
 
-void KurunWindow::handleBques(TMessage&) {
+void KurunWindow::handleBques() {
     services().sound->beep();
     Hdc hdc(canvas());
     if (s_.quiz.test == 0) {
@@ -82,7 +75,7 @@ void KurunWindow::handleBques(TMessage&) {
     }
 }
 
-void KurunWindow::handleBans(TMessage&) {
+void KurunWindow::handleBans() {
     if (s_.quiz.test != 0) {
         // The question runs a loop of its own: the test keeps ticking, and may even end, meanwhile.
         if (messageBox(QStringLiteral("テストをやめてもよろしいか。"), QStringLiteral("しつもん"),
@@ -104,25 +97,17 @@ void KurunWindow::handleBans(TMessage&) {
 }
 
 void KurunWindow::testTick(Hdc& hdc) {
-    // Only a question that waits for its answer blinks and runs out of time.
-    if (s_.quiz.answer != 0 || s_.quiz.qno < 0 || s_.quiz.qno > 9) return;
-    s_.quiz.qon = s_.quiz.qon == 1 ? 0 : 1;
+    const TestTick t = ::testTick(s_);
+    if (!t.blinked) return;
     {
-        const Selected<Brush> blink(
-            hdc, Brush{s_.quiz.qon == 0 ? QColor(0, 0, 0) : QColor(255, 255, 0)});
+        const Selected<Brush> blink(hdc, Brush{t.lit ? QColor(255, 255, 0) : QColor(0, 0, 0)});
         hdc.ellipse(layout::markRect(s_.quiz.qno));
     }
-    if (s_.quiz.qmax == 0) return;
-    ++s_.quiz.qtime;
-    showQTIMER(hdc);
-    if (s_.quiz.qtime >= s_.quiz.qmax) {
+    if (t.changed & TimeBar) showQTIMER(hdc);
+    if (t.changed & TimeUp) {
         services().sound->beep();
         stopTestTimer();
-        s_.quiz.ques[s_.quiz.qno] = 1;
-        s_.quiz.answer = 1;
-        s_.quiz.qon = 1;
         bques->setText(kNextCaption);
-        s_.quiz.atxt = QStringLiteral("時間切れ，ざんねんでした。");
         putKOTAE(hdc, true);
         showQUES(hdc);
         tend(hdc);
@@ -155,14 +140,10 @@ void KurunWindow::tend(Hdc& hdc) {
         }
         break;
     }
-    const EndChoice choice = endChoiceOf(s_.quiz.eb);
-    s_.quiz.qno = restartMarks(choice, s_.quiz.ques);
-    if (choice == EndChoice::New) shutudai2();
+    const Changes c = chooseEnd(s_);
+    if (c & NewQuestions) shutudai2();
     takeKOTAE(hdc);
-    s_.quiz.qtime = 0;
-    s_.quiz.qon = 0;
     startTestTimer();
-    s_.quiz.answer = 0;
     bques->setText(kAnswerCaption);
     shutudai();
     showQUES(hdc);

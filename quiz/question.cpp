@@ -36,31 +36,9 @@ void KurunWindow::shutudai2() {
 }
 
 void KurunWindow::shutudai() {
-    clearLocks();
-    if (s_.quiz.qno < 0 || s_.quiz.qno > 9) return;
-    Mondai& q = s_.quiz.toi[s_.quiz.qno];
-    applyOffsetSign(q);
-    s_.quiz.qtxt = questionText(s_.quiz.qno, q, phrasesOf(*this));
+    const Changes c = putQuestion(s_, phrasesOf(*this));
+    if (!c) return;
     Hdc hdc(canvas());
-    switch (q.type) {
-    case 0:
-    case 3:
-        s_.hands.ji = q.qh;
-        s_.hands.fun = q.qm;
-        s_.hands.go = halfOfDay(s_.hands.ji);
-        setHARI(hdc);
-        setLocks(HandsLock | ButtonsLock);
-        break;
-    case 1:
-    case 4:
-        s_.readout.now.hour = static_cast<uint8_t>(q.qh);
-        s_.readout.now.minute = static_cast<uint8_t>(q.qm);
-        showJI(hdc);
-        showFUN(hdc);
-        syncScrollBars();
-        setLocks(DigitsLock | ButtonsLock);
-        break;
-    default:
-        break; // the child sets both sides from scratch
-    }
+    if (c & HandsMoved) setHARI(hdc);
+    if (c & kDigitsShown) showDigits(hdc);
 }

@@ -67,9 +67,9 @@ void prepare(KurunWindow& w, const QString& mode) {
         w.crendo->click();
         QVERIFY(w.state().modes.rendo == 1);
     } else if (mode == QLatin1String("hands locked")) {
-        w.setLocks(KurunWindow::HandsLock);
+        w.setLocks(HandsLock);
     } else if (mode == QLatin1String("digits locked")) {
-        w.setLocks(KurunWindow::DigitsLock);
+        w.setLocks(DigitsLock);
     }
 }
 
@@ -576,7 +576,7 @@ private slots:
         w.show();
         KurunWindow& k = *w.win;
         touchDown(k, QPoint(340, 191));
-        k.setLocks(KurunWindow::HandsLock); // a question put meanwhile locks the hands
+        k.setLocks(HandsLock); // a question put meanwhile locks the hands
         k.gestures()->expireHold();
         QVERIFY(!k.faceStop()->ringing());
         touchUp(k, QPoint(340, 191));
