@@ -44,7 +44,11 @@ public:
     // Test only: the state as a test sets it up before it drives the window.
     State& stateForTests() { return s_; }
 
-    // --- The window's own things: the controls, the hands, the cursors, the timer ---
+    // The running timer (tid): 1 the live clock, 2 a test, 0 none; written by the timer
+    // functions below alone.
+    int16_t tid() const { return tid_; }
+
+    // --- The window's own things: the controls, the hands, the cursors ---
     ActionScrollBar* sji = nullptr;  // 101
     ActionScrollBar* sfun = nullptr; // 102
     QCheckBox* c24 = nullptr;        // 103 "24時せい"
@@ -59,7 +63,6 @@ public:
     QPushButton* bans = nullptr;     // 112 "やめ"
     QPushButton* bhelp = nullptr;    // 996 "せつめい"
     QPushButton* bend = nullptr;     // 113 "終り"
-    int16_t tid = 0;                 // the running timer: 1 the live clock, 2 a test, 0 none
     QString stgozen, stgogo, stmae, stnoti, stji, stfun, stni, stto, stno, stwo, stkara, stkoku,
         stkan, stkurun, stmoji, stima, stsugi;
     std::unique_ptr<hari> cho; // minute hand
@@ -84,46 +87,46 @@ public:
     void handleBans();
     void handleBhelp();
     void handleBend();
-    void SetupWindow();
+    void SetupWindow(); // first focus, the bars' ranges and thumbs, the boxes' first marks
     QString GetWindowClass() const; // the class name; icon, cursor and ground are set with it
-    void Paint(Hdc& hdc);
-    void WMLButtonDown(TMessage& msg);
-    void WMLButtonUp(TMessage& msg);
-    void WMMouseMove(TMessage& msg);
-    void WMRButtonDown(TMessage& msg);
-    void WMTimer(TMessage& msg);
+    void Paint(Hdc& hdc); // the whole client area from the state
+    void WMLButtonDown(TMessage& msg); // a plate switched, or the minute hand taken on the dial
+    void WMLButtonUp(TMessage& msg);   // the drag of the minute hand ends
+    void WMMouseMove(TMessage& msg);   // the dragged minute hand follows the pointer
+    void WMRButtonDown(TMessage& msg); // the hour hand to the sector under the pointer
+    void WMTimer(TMessage& msg);       // the live clock's second, a test's 250 ms
     // Whole wheel notches over the client area (positive: turned away from the user).
     void WMMouseWheel(TMessage& msg, int notches);
     // A press held still on the client area; returns whether it was taken (as a right click).
     bool WMHold(TMessage& msg);
-    void CMSettei(TMessage& msg);
-    void CMQuit(TMessage& msg);
-    void CMHelp(TMessage& msg);
-    void CMHelpOnHelp(TMessage& msg);
-    void CMAbout(TMessage& msg);
+    void CMSettei(TMessage& msg);      // the settings dialog
+    void CMQuit(TMessage& msg);        // closes the window
+    void CMHelp(TMessage& msg);        // the help's contents
+    void CMHelpOnHelp(TMessage& msg);  // the help on the help
+    void CMAbout(TMessage& msg);       // the About box
     void CMYomi(TMessage& msg);    // the time in words on or off
     void CMYomiage(TMessage& msg); // speaks the time in words
     QString GetClassName() const;
 
     // --- Drawing and state operations ---
-    bool showBAN(Hdc& hdc);
-    void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y);
-    bool showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y);
-    bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y);
+    bool showBAN(Hdc& hdc); // the face and the two captions' pictures; false if one is missing
+    void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y); // number 0-99 centred at (x, y)
+    bool showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y); // one digit's picture
+    bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y); // plate g's picture (GO0-GO2)
     // Copies picture `name` (`pic` at scale 1) to (x, y), at the device's resolution.
     void blit(Hdc& hdc, const QString& name, const QImage& pic, int x, int y);
-    void showJI(Hdc& hdc);
-    void showFUN(Hdc& hdc);
-    void setHARI(Hdc& hdc);
-    void showQUES(Hdc& hdc);
-    void showQTIMER(Hdc& hdc);
-    void shutudai2();
-    void suji(Hdc& hdc, int16_t num);
-    void rsuji(Hdc& hdc);
-    void rendo1(Hdc& hdc);
-    void rendo2(Hdc& hdc);
-    void tend(Hdc& hdc);
-    void shutudai();
+    void showJI(Hdc& hdc);     // the read-out's hour and its plate (brought to agree)
+    void showFUN(Hdc& hdc);    // the read-out's minute
+    void setHARI(Hdc& hdc);    // the hands' plate and both hands at the hands' time
+    void showQUES(Hdc& hdc);   // the question panel: marks, question, verdict, time bar
+    void showQTIMER(Hdc& hdc); // the time bar of the present question
+    void shutudai2();          // draws a fresh set of ten questions from the settings
+    void suji(Hdc& hdc, int16_t num); // redraws dial numeral num (0 is 12)
+    void rsuji(Hdc& hdc);      // redraws the numeral the minute hand lies over
+    void rendo1(Hdc& hdc);     // linked: the hands' time copied to the digits, drawn
+    void rendo2(Hdc& hdc);     // linked: the digits' time copied to the hands, drawn
+    void tend(Hdc& hdc); // after question 10: the score, the end dialog, and the way on
+    void shutudai();     // puts question qno on the face or the read-out, with its locks
     // The hands' moves shared by the mouse, the keys, touch and the wheel: the minute hand to
     // minute `w` as a drag brings it there (the hour carried across 12), the hour hand to hour
     // sector 0-11 as a right click there (the half of the day kept), the face's plate switched.
@@ -151,7 +154,7 @@ public:
     void putKOTAE(Hdc& hdc, bool timedOut);
     void takeKOTAE(Hdc& hdc);
 
-    // --- Timers and locks: the only writers of tid, tfix, mfix and bfix ---
+    // --- Timers and locks: the only writers of tid; the locks are also set by the moves ---
     // The live clock ticks every second on timer 1, a test every 250 ms on timer 2; tid holds
     // the one running (0 for none, also when the platform had no timer to give).
     void startLiveTimer();
@@ -217,6 +220,7 @@ private:
     void buildFaceInput();
 
     State s_;
+    int16_t tid_ = 0;
     Services svc_;
     QAction* yomiAction_ = nullptr;
     bool overYomi_ = false;

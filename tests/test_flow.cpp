@@ -50,7 +50,7 @@ Snapshot snapshot(KurunWindow& k) {
             k.state().quiz.qon,
             k.state().quiz.qtime,
             k.state().quiz.qmax,
-            k.tid,
+            k.tid(),
             k.state().modes.tfix,
             k.state().modes.mfix,
             k.state().modes.bfix,
@@ -75,7 +75,7 @@ public:
 void startLiveClock(QuizWorld& w) {
     KurunWindow& k = *w.win;
     k.stateForTests().modes.move = 1;
-    k.tid = static_cast<int16_t>(k.timers().setTimer(1, 1000));
+    k.startLiveTimer();
     k.byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), 1.0);
     Hdc hdc(k.canvas());
     k.byo->showROP2(hdc);
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(k.state().quiz.ques, (std::array<int8_t, 10>{}));
         QCOMPARE(k.state().quiz.qtxt,
                  QStringLiteral("だい 1 もん\nはりの時こくに，すうじを合わせなさい。"));
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.tid(), 2);
         QVERIFY(k.timers().isRunning(2));
         QCOMPARE(k.timers().interval(2), 250);
         QCOMPARE(k.state().quiz.qmax, 0);
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(k.bques->text(), QStringLiteral("つぎ"));
         QCOMPARE(k.state().quiz.ques[0], 2);
         QCOMPARE(k.state().quiz.atxt, QStringLiteral("正かい，よくできました。"));
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
         QVERIFY(!k.timers().isRunning(2));
         QCOMPARE(k.state().modes.tfix, 1); // the given side stays locked while the answer shows
 
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(k.state().quiz.answer, 0);
         QCOMPARE(k.bques->text(), QStringLiteral("答え"));
         QVERIFY(k.state().quiz.qtxt.startsWith(QStringLiteral("だい 2 もん\n")));
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.tid(), 2);
         QVERIFY(w.boxes->calls.empty());
         QVERIFY(w.dialogs->opened.isEmpty());
     }
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(k.state().quiz.test, 0);
         QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
         QCOMPARE(k.state().modes.tfix + k.state().modes.mfix + k.state().modes.bfix, 0);
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
         QCOMPARE(k.timers().runningCount(), 0);
     }
 
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(k.state().quiz.answer, 0);
         QCOMPARE(k.bques->text(), QStringLiteral("答え"));
         QCOMPARE(k.state().quiz.ques, (std::array<int8_t, 10>{2, 2, 0, 2, 2, 0, 2, 2, 2, 2}));
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.tid(), 2);
         QVERIFY(k.state().quiz.toi == set);
         QVERIFY(k.state().quiz.qtxt.startsWith(QStringLiteral("だい 3 もん\n")));
 
@@ -303,7 +303,7 @@ private slots:
         QVERIFY(k.state().quiz.toi == set);
         QCOMPARE(k.state().quiz.qtxt, first);
         QCOMPARE(k.state().quiz.answer, 0);
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.tid(), 2);
     }
 
     void newQuestions() {
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(k.state().quiz.atxt, QStringLiteral("時間切れ，ざんねんでした。"));
         QCOMPARE(k.bques->text(), QStringLiteral("つぎ"));
         QCOMPARE(w.sound->beeps, 2);
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
         QVERIFY(!k.timers().isRunning(2));
         // A judged question neither blinks nor runs out again.
         const QImage judged = w.canvas();
@@ -453,7 +453,7 @@ private slots:
         QCOMPARE(w.boxes->calls.size(), 2u);
         QCOMPARE(k.state().quiz.test, 0);
         QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
         QCOMPARE(k.timers().runningCount(), 0);
         QCOMPARE(k.state().modes.tfix + k.state().modes.mfix + k.state().modes.bfix, 0);
         QVERIFY(w.dialogs->opened.isEmpty());
@@ -478,7 +478,7 @@ private slots:
         QCOMPARE(k.state().quiz.answer, 1);
         QCOMPARE(k.state().quiz.ques[0], 1);
         QCOMPARE(k.bques->text(), QStringLiteral("つぎ"));
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
     }
 
     // Outside a test "やめ" asks nothing and leaves a running live clock alone.
@@ -491,7 +491,7 @@ private slots:
         QVERIFY(w.boxes->calls.empty());
         QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
         QCOMPARE(k.state().modes.move, 1);
-        QCOMPARE(k.tid, 1);
+        QCOMPARE(k.tid(), 1);
         QVERIFY(k.timers().isRunning(1));
         QVERIFY(k.byo);
         QCOMPARE(k.state().modes.tfix, 1);
@@ -515,7 +515,7 @@ private slots:
         QVERIFY(!k.byo);
         QVERIFY(!k.cmove->isChecked());
         QVERIFY(!k.timers().isRunning(1));
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.tid(), 2);
         QCOMPARE(k.timers().runningCount(), 1);
         QCOMPARE(k.state().modes.rendo, 0);
         QVERIFY(!k.crendo->isChecked());
@@ -539,7 +539,7 @@ private slots:
         QCOMPARE(k.state().quiz.qno, 0);
         QCOMPARE(k.state().quiz.ques, (std::array<int8_t, 10>{}));
         QVERIFY(k.state().quiz.toi != set);
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.tid(), 2);
     }
 
     // Without a timer the questions still work, only without blinking or a limit.
@@ -548,7 +548,7 @@ private slots:
         w.show();
         KurunWindow& k = *w.win;
         w.pressTest();
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
         w.answerWith(true);
         QCOMPARE(k.state().quiz.ques[0], 2);
         w.pressTest();

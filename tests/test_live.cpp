@@ -114,7 +114,7 @@ private slots:
         w.clock->set(10, 8, 30);
         w.toggleLive();
         QCOMPARE(w.win->state().modes.move, 1);
-        QCOMPARE(w.win->tid, 1);
+        QCOMPARE(w.win->tid(), 1);
         QVERIFY(w.win->timers().isRunning(1));
         QCOMPARE(w.win->timers().interval(1), 1000);
         QCOMPARE(handsOf(*w.win), QStringLiteral("10:08"));
@@ -254,7 +254,7 @@ private slots:
         w.step("+40");
         w.toggleLive();
         QCOMPARE(w.win->state().modes.move, 0);
-        QCOMPARE(w.win->tid, 0);
+        QCOMPARE(w.win->tid(), 0);
         QCOMPARE(w.win->timers().runningCount(), 0);
         QCOMPARE(w.win->state().modes.tfix, 0);
         QCOMPARE(w.win->state().modes.mfix, 0);
@@ -275,7 +275,7 @@ private slots:
     void refusedDuringATest() {
         LiveWorld w(8, 0);
         w.win->stateForTests().quiz.test = 1;
-        w.win->tid = static_cast<int16_t>(w.win->timers().setTimer(2, 250));
+        w.win->startTestTimer();
         const QImage before = w.canvas();
         w.toggleLive();
         QVERIFY(!w.win->cmove->isChecked());
@@ -287,7 +287,7 @@ private slots:
         // The test's timer is left alone, also by a stray uncheck of the box.
         w.win->cmove->setChecked(true);
         w.toggleLive();
-        QCOMPARE(w.win->tid, 2);
+        QCOMPARE(w.win->tid(), 2);
         QVERIFY(w.win->timers().isRunning(2));
         QCOMPARE(w.win->timers().runningCount(), 1);
     }
@@ -298,7 +298,7 @@ private slots:
         w.clock->set(10, 8, 30);
         w.toggleLive();
         QCOMPARE(w.win->state().modes.move, 1);
-        QCOMPARE(w.win->tid, 0);
+        QCOMPARE(w.win->tid(), 0);
         QCOMPARE(w.win->timers().runningCount(), 0);
         checkPicture(w);
         w.toggleLive();
@@ -334,7 +334,7 @@ private slots:
         LiveWorld w(8, 0);
         w.toggleLive();
         w.win->close();
-        QCOMPARE(w.win->tid, 0);
+        QCOMPARE(w.win->tid(), 0);
         QCOMPARE(w.win->timers().runningCount(), 0);
         w.win.reset(); // the second hand goes with the window
     }

@@ -103,7 +103,7 @@ private slots:
             if (t == 0) afterFirst = census(w);
         }
         QCOMPARE(w.win->state().quiz.test, int16_t(0));
-        QCOMPARE(w.win->tid, int16_t(0));
+        QCOMPARE(w.win->tid(), int16_t(0));
         const Census end = census(w);
         QVERIFY2(end == afterFirst, describe(end) + " vs " + describe(afterFirst));
         if (!kSanitized)

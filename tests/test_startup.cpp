@@ -75,7 +75,7 @@ private slots:
         const State& s = k.state();
         for (int16_t flag : {int16_t(s.modes.move), int16_t(s.modes.rendo), int16_t(s.quiz.test),
                              int16_t(s.quiz.answer), int16_t(s.modes.tfix), int16_t(s.modes.mfix),
-                             int16_t(s.modes.bfix), int16_t(s.modes.bdown), k.tid})
+                             int16_t(s.modes.bfix), int16_t(s.modes.bdown), k.tid()})
             QCOMPARE(flag, int16_t(0));
         QVERIFY(!k.byo);
         QCOMPARE(k.timers().runningCount(), 0);

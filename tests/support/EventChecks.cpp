@@ -32,7 +32,7 @@ QString stateOf(const KurunWindow& k) {
              .arg(k.state().modes.mfix)
              .arg(k.state().modes.bfix)
              .arg(k.state().modes.bdown)
-             .arg(k.tid);
+             .arg(k.tid());
     s += QStringLiteral(" timers running %1  boxes じどう=%2 れんどう=%3 24時せい=%4")
              .arg(const_cast<KurunWindow&>(k).timers().runningCount())
              .arg(k.cmove->isChecked())
@@ -110,7 +110,7 @@ std::optional<Failure> Runner::check(bool withCanvas) {
         return fail("live clock", QStringLiteral("the second hand exists exactly while move is 1"));
     if (k.state().modes.move) {
         if (timersAvailable_ &&
-            (k.tid != 1 || !k.timers().isRunning(1) || k.timers().interval(1) != 1000))
+            (k.tid() != 1 || !k.timers().isRunning(1) || k.timers().interval(1) != 1000))
             return fail("live clock", QStringLiteral("the live clock runs without timer 1"));
         if (k.state().modes.tfix != 1 || k.state().modes.bfix != 0)
             return fail("live clock", QStringLiteral("the live clock has tfix 1 and bfix 0"));
@@ -140,9 +140,9 @@ std::optional<Failure> Runner::check(bool withCanvas) {
     // Timers.
     const int running = k.timers().runningCount();
     if (running > 1) return fail("timers", QStringLiteral("two timers run"));
-    if ((k.tid == 0) != (running == 0) || (k.tid != 0 && !k.timers().isRunning(k.tid)))
+    if ((k.tid() == 0) != (running == 0) || (k.tid() != 0 && !k.timers().isRunning(k.tid())))
         return fail("timers", QStringLiteral("tid does not name the running timer"));
-    if (!timersAvailable_ && k.tid != 0)
+    if (!timersAvailable_ && k.tid() != 0)
         return fail("timers", QStringLiteral("a timer without timers"));
 
     if (!settingsValid(k.state().tb))
@@ -192,7 +192,7 @@ std::optional<Failure> Runner::check(bool withCanvas) {
             return fail("test", QStringLiteral("qmax is no time limit"));
         if (k.state().quiz.answer == 0) {
             if (timersAvailable_ &&
-                (k.tid != 2 || !k.timers().isRunning(2) || k.timers().interval(2) != 250))
+                (k.tid() != 2 || !k.timers().isRunning(2) || k.timers().interval(2) != 250))
                 return fail("test timer", QStringLiteral("a waiting question without timer 2"));
             if (k.state().quiz.ques[k.state().quiz.qno] != 0)
                 return fail("test", QStringLiteral("the waiting question has a mark"));
@@ -200,7 +200,7 @@ std::optional<Failure> Runner::check(bool withCanvas) {
                 (k.state().quiz.qtime < 0 || k.state().quiz.qtime >= k.state().quiz.qmax))
                 return fail("test", QStringLiteral("a waiting question past its time limit"));
         } else {
-            if (k.tid != 0)
+            if (k.tid() != 0)
                 return fail("test timer", QStringLiteral("a timer runs while the answer shows"));
             if (k.state().quiz.ques[k.state().quiz.qno] != 1 &&
                 k.state().quiz.ques[k.state().quiz.qno] != 2)

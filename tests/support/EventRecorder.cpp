@@ -70,7 +70,7 @@ QString stateText(KurunWindow& k) {
     f.num("ji", k.state().hands.ji);
     f.num("fun", k.state().hands.fun);
     f.num("qno", k.state().quiz.qno);
-    f.num("tid", k.tid);
+    f.num("tid", k.tid());
     f.num("sjist", k.state().readout.sjist);
     f.num("sfunst", k.state().readout.sfunst);
     for (auto m : k.state().quiz.ques)

@@ -143,7 +143,7 @@ void Runner::newWorld(const WorldStart& s) {
 
 // One timer message, with the computer's clock stepped as it goes on between messages.
 void Runner::normalStep() {
-    if (win().tid == 1)
+    if (win().tid() == 1)
         w_->clock->advance(1);
     else if (++quarter_ % 4 == 0)
         w_->clock->advance(1); // four test ticks a second
@@ -679,10 +679,10 @@ std::optional<Failure> Runner::execute(const Event& e, int index) {
 
     if (!k.isVisible()) {
         // Closed ("終り", "終了(&X)", the close box, or a key on "終り"): no timer may run on.
-        if (k.tid != 0 || k.timers().runningCount() != 0)
+        if (k.tid() != 0 || k.timers().runningCount() != 0)
             return Failure{QStringLiteral("timer after quit"),
                            QStringLiteral("tid %1, %2 timers running after the window closed")
-                               .arg(k.tid)
+                               .arg(k.tid())
                                .arg(k.timers().runningCount())};
         ++stats_["quits"];
         const WorldStart start = startAfter(e);
