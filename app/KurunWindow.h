@@ -1,9 +1,11 @@
 // The main window: the program's whole state and every operation on it.
 #pragma once
-#include "app/geometry.h"
-#include "app/moves.h"
-#include "app/records.h"
-#include "app/state.h"
+#include "core/dostime.h"
+#include "core/geometry.h"
+#include "core/moves.h"
+#include "core/phrases.h"
+#include "core/records.h"
+#include "core/state.h"
 #include "face/hari.h"
 #include "platform/ActionScrollBar.h"
 #include "platform/ClientArea.h"
@@ -13,8 +15,6 @@
 #include "platform/PointerGestures.h"
 #include "platform/Services.h"
 #include "platform/WindowTimers.h"
-#include "platform/dostime.h"
-#include "quiz/phrases.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -39,7 +39,7 @@ public:
     explicit KurunWindow(const QString& szTitle, Services services = {});
     ~KurunWindow() override;
 
-    // The state, read only; it changes through the handlers and the moves (app/moves.h).
+    // The state, read only; it changes through the handlers and the moves (core/moves.h).
     const State& state() const { return s_; }
     // Test only: the state as a test sets it up before it drives the window.
     State& stateForTests() { return s_; }
@@ -88,8 +88,8 @@ public:
     void handleBhelp();
     void handleBend();
     void SetupWindow(); // first focus, the bars' ranges and thumbs, the boxes' first marks
-    QString GetWindowClass() const; // the class name; icon, cursor and ground are set with it
-    void Paint(Hdc& hdc); // the whole client area from the state
+    QString GetWindowClass() const;    // the class name; icon, cursor and ground are set with it
+    void Paint(Hdc& hdc);              // the whole client area from the state
     void WMLButtonDown(TMessage& msg); // a plate switched, or the minute hand taken on the dial
     void WMLButtonUp(TMessage& msg);   // the drag of the minute hand ends
     void WMMouseMove(TMessage& msg);   // the dragged minute hand follows the pointer
@@ -99,32 +99,32 @@ public:
     void WMMouseWheel(TMessage& msg, int notches);
     // A press held still on the client area; returns whether it was taken (as a right click).
     bool WMHold(TMessage& msg);
-    void CMSettei(TMessage& msg);      // the settings dialog
-    void CMQuit(TMessage& msg);        // closes the window
-    void CMHelp(TMessage& msg);        // the help's contents
-    void CMHelpOnHelp(TMessage& msg);  // the help on the help
-    void CMAbout(TMessage& msg);       // the About box
-    void CMYomi(TMessage& msg);    // the time in words on or off
-    void CMYomiage(TMessage& msg); // speaks the time in words
+    void CMSettei(TMessage& msg);     // the settings dialog
+    void CMQuit(TMessage& msg);       // closes the window
+    void CMHelp(TMessage& msg);       // the help's contents
+    void CMHelpOnHelp(TMessage& msg); // the help on the help
+    void CMAbout(TMessage& msg);      // the About box
+    void CMYomi(TMessage& msg);       // the time in words on or off
+    void CMYomiage(TMessage& msg);    // speaks the time in words
     QString GetClassName() const;
 
     // --- Drawing and state operations ---
     bool showBAN(Hdc& hdc); // the face and the two captions' pictures; false if one is missing
-    void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y); // number 0-99 centred at (x, y)
+    void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y);  // number 0-99 centred at (x, y)
     bool showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y); // one digit's picture
-    bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y); // plate g's picture (GO0-GO2)
+    bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y);    // plate g's picture (GO0-GO2)
     // Copies picture `name` (`pic` at scale 1) to (x, y), at the device's resolution.
     void blit(Hdc& hdc, const QString& name, const QImage& pic, int x, int y);
-    void showJI(Hdc& hdc);     // the read-out's hour and its plate (brought to agree)
-    void showFUN(Hdc& hdc);    // the read-out's minute
-    void setHARI(Hdc& hdc);    // the hands' plate and both hands at the hands' time
-    void showQUES(Hdc& hdc);   // the question panel: marks, question, verdict, time bar
-    void showQTIMER(Hdc& hdc); // the time bar of the present question
-    void shutudai2();          // draws a fresh set of ten questions from the settings
+    void showJI(Hdc& hdc);            // the read-out's hour and its plate (brought to agree)
+    void showFUN(Hdc& hdc);           // the read-out's minute
+    void setHARI(Hdc& hdc);           // the hands' plate and both hands at the hands' time
+    void showQUES(Hdc& hdc);          // the question panel: marks, question, verdict, time bar
+    void showQTIMER(Hdc& hdc);        // the time bar of the present question
+    void shutudai2();                 // draws a fresh set of ten questions from the settings
     void suji(Hdc& hdc, int16_t num); // redraws dial numeral num (0 is 12)
-    void rsuji(Hdc& hdc);      // redraws the numeral the minute hand lies over
-    void rendo1(Hdc& hdc);     // linked: the hands' time copied to the digits, drawn
-    void rendo2(Hdc& hdc);     // linked: the digits' time copied to the hands, drawn
+    void rsuji(Hdc& hdc);             // redraws the numeral the minute hand lies over
+    void rendo1(Hdc& hdc);            // linked: the hands' time copied to the digits, drawn
+    void rendo2(Hdc& hdc);            // linked: the digits' time copied to the hands, drawn
     void tend(Hdc& hdc); // after question 10: the score, the end dialog, and the way on
     void shutudai();     // puts question qno on the face or the read-out, with its locks
     // The hands' moves shared by the mouse, the keys, touch and the wheel: the minute hand to

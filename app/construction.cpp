@@ -2,9 +2,9 @@
 #include "app/KurunWindow.h"
 #include "app/layout.h"
 #include "app/scaling.h"
-#include "face/placement.h"
+#include "core/placement.h"
+#include "core/settingsfile.h"
 #include "platform/TemplateDialog.h"
-#include "settings/settingsfile.h"
 
 #include <QApplication>
 #include <QCloseEvent>

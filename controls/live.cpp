@@ -1,6 +1,6 @@
 // The live clock and the timer tick.
 #include "app/KurunWindow.h"
-#include "controls/scrollbars.h"
+#include "core/barsteps.h"
 
 namespace {
 constexpr double kSecond = 0.10471975512;

@@ -1,6 +1,6 @@
 // The hour and minute scroll bars and the 24-hour switch.
 #include "app/KurunWindow.h"
-#include "app/moves.h"
+#include "core/moves.h"
 
 void KurunWindow::handleSji() {
     const Changes c = hourBarAction(s_, sji->position());

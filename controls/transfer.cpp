@@ -1,7 +1,7 @@
 // The transfer buttons and the linked mode.
 #include "app/KurunWindow.h"
-#include "app/moves.h"
-#include "quiz/flow.h"
+#include "core/moves.h"
+#include "core/rules.h"
 
 void KurunWindow::handleBkurun() {
     if (!transferToDigits(s_)) return;

@@ -1,6 +1,6 @@
 // Moving the hands and repairing the dial numerals they cut.
 #include "app/KurunWindow.h"
-#include "face/placement.h"
+#include "core/placement.h"
 
 void KurunWindow::setHARI(Hdc& hdc) {
     showGO(hdc, s_.hands.go, layout::kHandsPlate.x, layout::kHandsPlate.y);

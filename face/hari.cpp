@@ -1,6 +1,6 @@
 #include "face/hari.h"
 
-#include "app/geometry.h"
+#include "core/geometry.h"
 
 namespace {
 int liveHands = 0;

@@ -1,7 +1,7 @@
 // Setting the hands without a right button or a mouse: the face's keys, the wheel, a held press.
 #include "app/KurunWindow.h"
 #include "app/scaling.h"
-#include "face/mouse.h"
+#include "core/pointer.h"
 
 void KurunWindow::buildFaceInput() {
     // Made after the last control, so that Tab reaches it after all of them. It covers the face

@@ -1,7 +1,7 @@
 // Setting the hands with the mouse.
-#include "face/mouse.h"
 #include "app/KurunWindow.h"
-#include "app/moves.h"
+#include "core/moves.h"
+#include "core/pointer.h"
 
 void KurunWindow::WMLButtonDown(TMessage& msg) {
     const int x = msg.x;

@@ -1,6 +1,6 @@
 // The face, plate and digit pictures, and the digital read-out.
 #include "app/KurunWindow.h"
-#include "controls/scrollbars.h"
+#include "core/barsteps.h"
 
 namespace {
 const QString kLoadFailed = QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟのﾛｰﾄﾞに失敗しました");

@@ -1,5 +1,5 @@
 // The test flow: start, judge, next, time limit, stop, score and retry.
-#include "quiz/flow.h"
+#include "core/rules.h"
 
 #include "app/KurunWindow.h"
 #include "quiz/EndDLG.h"

@@ -1,8 +1,8 @@
 // The right answer after a wrong one: its words in the panel, its hands faintly on the face.
 #include "app/KurunWindow.h"
-#include "face/placement.h"
-#include "quiz/flow.h"
-#include "quiz/mistakes.h"
+#include "core/mistakes.h"
+#include "core/placement.h"
+#include "core/rules.h"
 
 namespace {
 // Thinner and paler than the child's hands (4 and 8 pixels, pure blue and red), so that the

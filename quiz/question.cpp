@@ -1,8 +1,8 @@
 // Drawing a test's questions and putting one on the face and the read-out.
 #include "app/KurunWindow.h"
-#include "controls/scrollbars.h"
-#include "quiz/problems.h"
-#include "quiz/wording.h"
+#include "core/barsteps.h"
+#include "core/problems.h"
+#include "core/wording.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // The time in words in the idle question panel: drawn, followed, spoken, switched.
 #include "app/KurunWindow.h"
-#include "quiz/reading.h"
+#include "core/reading.h"
 
 #include <QAction>
 

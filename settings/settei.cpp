@@ -1,7 +1,7 @@
 // The teacher's settings command.
 #include "app/KurunWindow.h"
+#include "core/settingsfile.h"
 #include "settings/SetDLG.h"
-#include "settings/settingsfile.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
 // A main window set up for the quiz tests: chosen settings, a seeded generator, and scripted
 // answers to the test's questions.
 #pragma once
-#include "quiz/flow.h"
-#include "quiz/wording.h"
+#include "core/rules.h"
+#include "core/wording.h"
 #include "tests/questions.h"
 #include "tests/support/World.h"
 

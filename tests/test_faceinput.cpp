@@ -1,5 +1,5 @@
 // Touch, held presses, the face's keys and the wheel, each against the mouse action it stands for.
-#include "face/mouse.h"
+#include "core/pointer.h"
 #include "tests/support/FaceInput.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"

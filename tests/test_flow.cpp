@@ -1,6 +1,6 @@
 // A whole test driven through the window's buttons, ticks, message boxes and end dialog.
-#include "quiz/flow.h"
-#include "quiz/problems.h"
+#include "core/problems.h"
+#include "core/rules.h"
 #include "tests/quizworld.h"
 
 #include <QRadioButton>

@@ -1,8 +1,8 @@
 // Learning from a mistake in the window: the right time after a wrong answer, the faint hands,
 // the named mistake, the time in words when no test runs, and speaking it.
+#include "core/mistakes.h"
+#include "core/reading.h"
 #include "platform/Application.h"
-#include "quiz/mistakes.h"
-#include "quiz/reading.h"
 #include "tests/quizworld.h"
 #include "tests/support/Gestures.h"
 

@@ -1,6 +1,6 @@
 // The live clock: start, ticks (late, merged, skipped, clock jumps), linked mode, stop, repaints.
+#include "core/placement.h"
 #include "face/hari.h"
-#include "face/placement.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 

@@ -1,5 +1,5 @@
 // Setting the hands with the mouse: drags, the plates, locks.
-#include "face/mouse.h"
+#include "core/pointer.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 

@@ -1,8 +1,8 @@
 // The moves on the window's state, without a window: what each changes and what it says it
 // changed.
-#include "app/moves.h"
-#include "controls/scrollbars.h"
-#include "quiz/wording.h"
+#include "core/barsteps.h"
+#include "core/moves.h"
+#include "core/wording.h"
 
 #include <QTest>
 

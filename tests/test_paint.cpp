@@ -1,5 +1,5 @@
 // Painting the whole window, the live second hand and the canvas that follows the window.
-#include "face/placement.h"
+#include "core/placement.h"
 #include "tests/support/World.h"
 
 #include <QTest>

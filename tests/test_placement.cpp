@@ -1,5 +1,5 @@
 // Placing the hands for a time, and repairing the dial numerals that an erased hand cut.
-#include "face/placement.h"
+#include "core/placement.h"
 #include "tests/support/World.h"
 
 #include <QTest>

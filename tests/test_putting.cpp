@@ -1,5 +1,5 @@
 // Putting a question on the clock, worded from the window's own phrase fields.
-#include "quiz/wording.h"
+#include "core/wording.h"
 #include "tests/quizworld.h"
 
 #include <QTest>

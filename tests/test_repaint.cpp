@@ -1,7 +1,7 @@
 // What goes to the screen after drawing: only the pixels a drawing surface touched, never the
 // controls it did not draw on; and the pictures are decoded once.
-#include "app/geometry.h"
-#include "face/placement.h"
+#include "core/geometry.h"
+#include "core/placement.h"
 #include "tests/support/World.h"
 
 #include <QApplication>

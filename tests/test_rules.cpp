@@ -1,6 +1,6 @@
 // The decisions of a test as plain functions over the records: moving on, the end-of-test
 // choice and the linked mode. Runs without a window.
-#include "quiz/flow.h"
+#include "core/rules.h"
 
 #include <QTest>
 

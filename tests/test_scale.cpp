@@ -2,7 +2,7 @@
 // and renders of the window on screens of several sizes.
 #include "app/AboutDLG.h"
 #include "app/startup.h"
-#include "face/placement.h"
+#include "core/placement.h"
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
 #include "platform/PictureScaling.h"

@@ -1,5 +1,5 @@
 // The hour and minute bars in the window: locks, one notification per action; the 24-hour switch.
-#include "controls/scrollbars.h"
+#include "core/barsteps.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 

@@ -1,6 +1,6 @@
 // The settings dialog and the teacher's settings command.
+#include "core/settingsfile.h"
 #include "settings/SetDLG.h"
-#include "settings/settingsfile.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/World.h"
 

@@ -1,5 +1,5 @@
 // Wording a question and its target time.
-#include "quiz/wording.h"
+#include "core/wording.h"
 #include "tests/questions.h"
 
 #include <QTest>

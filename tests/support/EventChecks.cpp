@@ -1,10 +1,10 @@
 // The checks the runner makes after every event.
 #include "tests/support/EventRunner.h"
 
-#include "controls/scrollbars.h"
-#include "face/placement.h"
-#include "quiz/flow.h"
-#include "settings/settingsfile.h"
+#include "core/barsteps.h"
+#include "core/placement.h"
+#include "core/rules.h"
+#include "core/settingsfile.h"
 
 #include <algorithm>
 #include <cstring>

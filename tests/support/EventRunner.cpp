@@ -1,9 +1,9 @@
 #include "tests/support/EventRunner.h"
 
+#include "core/rules.h"
+#include "core/settingsfile.h"
+#include "core/wording.h"
 #include "platform/Application.h"
-#include "quiz/flow.h"
-#include "quiz/wording.h"
-#include "settings/settingsfile.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/FaceInput.h"
 #include "tests/support/Gestures.h"

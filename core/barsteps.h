@@ -1,6 +1,6 @@
 // Arithmetic of the hour and minute bars: end states, wrap-around and the carry into the hour.
 #pragma once
-#include "app/state.h"
+#include "core/state.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // The moves on the window's state.
-#include "app/moves.h"
+#include "core/moves.h"
 
-#include "controls/scrollbars.h"
-#include "face/mouse.h"
-#include "quiz/flow.h"
-#include "quiz/wording.h"
+#include "core/barsteps.h"
+#include "core/pointer.h"
+#include "core/rules.h"
+#include "core/wording.h"
 
 namespace {
 // The read-out's hour, its plate (when shown) agreeing.

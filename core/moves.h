@@ -1,8 +1,8 @@
-// The moves on the window's state (app/state.h): each changes the records as the program's
+// The moves on the window's state (core/state.h): each changes the records as the program's
 // rules say and returns what it changed, so that the window redraws just that.
 #pragma once
-#include "app/state.h"
-#include "quiz/phrases.h"
+#include "core/phrases.h"
+#include "core/state.h"
 
 // What a move changed, for the window to redraw.
 enum Change : unsigned {

@@ -1,5 +1,5 @@
 // Arithmetic of the hour and minute bars.
-#include "controls/scrollbars.h"
+#include "core/barsteps.h"
 
 Plate halfOfDay(int hour) {
     return hour < 12 ? Morning : Afternoon;

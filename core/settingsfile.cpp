@@ -1,4 +1,4 @@
-#include "settings/settingsfile.h"
+#include "core/settingsfile.h"
 
 #include <QDateTime>
 #include <QDir>

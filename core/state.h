@@ -1,8 +1,8 @@
 // The window's state in records grouped by what they describe, with the old names of the
-// fields. Plain data of the core: the moves (app/moves.h) work on them without a window.
+// fields. Plain data of the core: the moves (core/moves.h) work on them without a window.
 #pragma once
-#include "app/records.h"
-#include "platform/dostime.h"
+#include "core/dostime.h"
+#include "core/records.h"
 
 #include <QString>
 #include <array>

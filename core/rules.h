@@ -1,8 +1,8 @@
 // The rules of a test that need no window: time limit, judging, moving on, the score and the
 // choice at the end.
 #pragma once
-#include "app/records.h"
-#include "quiz/wording.h"
+#include "core/records.h"
+#include "core/wording.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The rules of a test that need no window.
-#include "quiz/flow.h"
+#include "core/rules.h"
 
 #include <algorithm>
 
