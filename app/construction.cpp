@@ -2,6 +2,7 @@
 #include "app/KurunWindow.h"
 #include "app/layout.h"
 #include "app/scaling.h"
+#include "core/barsteps.h"
 #include "core/placement.h"
 #include "core/settingsfile.h"
 #include "platform/TemplateDialog.h"
@@ -103,9 +104,9 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
 
     s_.readout.now = svc_.clock->timeOfDay(); // 12
     s_.hands.ji = s_.readout.now.hour;        // 13
-    s_.readout.sjist = s_.hands.ji == 23 ? 1 : s_.hands.ji == 0 ? 2 : 0;
+    s_.readout.sjist = endState(s_.hands.ji, 23);
     s_.hands.fun = s_.readout.now.minute; // 14
-    s_.readout.sfunst = s_.hands.fun == 59 ? 1 : s_.hands.fun == 0 ? 2 : 0;
+    s_.readout.sfunst = endState(s_.hands.fun, 59);
     s_.hands.go = s_.readout.go2 = s_.readout.now.hour >= 12 ? Afternoon : Morning;   // 15
     cho = std::make_unique<hari>(160, 4, qRgb(0, 0, 255), minuteAngle(s_.hands.fun)); // 16
     tan = std::make_unique<hari>(120, 8, qRgb(255, 0, 0), hourAngle(s_.hands.ji, s_.hands.fun));

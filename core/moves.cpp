@@ -12,24 +12,26 @@ void setReadoutHour(ReadOut& r, int hour) {
     r.now.hour = static_cast<uint8_t>(hour);
     if (r.go2 != Plate24) r.go2 = halfOfDay(hour);
 }
-} // namespace
 
-Changes copyHandsToDigits(State& s) {
-    if (s.modes.mfix || !s.modes.rendo) return 0;
+// The hands' time to the digits, their plate (when shown) taking the hands'.
+Changes digitsFromHands(State& s) {
     ReadOut& r = s.readout;
     if (r.go2 != Plate24) r.go2 = s.hands.go;
     r.now.hour = static_cast<uint8_t>(s.hands.ji);
     r.now.minute = static_cast<uint8_t>(s.hands.fun);
     return kDigitsShown | kThumbs;
 }
+} // namespace
+
+Changes copyHandsToDigits(State& s) {
+    if (s.modes.mfix || !s.modes.rendo) return 0;
+    return digitsFromHands(s);
+}
 
 Changes copyDigitsToHands(State& s) {
     if (s.modes.tfix || !s.modes.rendo) return 0;
     // The read-out's mark, when shown, always agrees with its hour (showJI keeps it so).
-    s.hands.go = halfOfDay(s.readout.now.hour);
-    s.hands.ji = s.readout.now.hour;
-    s.hands.fun = s.readout.now.minute;
-    return HandsMoved;
+    return handsToTime(s, s.readout.now);
 }
 
 Changes turnMinuteHand(State& s, int w) {
@@ -78,19 +80,12 @@ Changes switchReadoutPlate(State& s) {
 
 Changes transferToDigits(State& s) {
     if (s.modes.bfix || s.modes.mfix) return 0;
-    ReadOut& r = s.readout;
-    r.now.hour = static_cast<uint8_t>(s.hands.ji);
-    if (r.go2 != Plate24) r.go2 = s.hands.go;
-    r.now.minute = static_cast<uint8_t>(s.hands.fun);
-    return kDigitsShown | kThumbs;
+    return digitsFromHands(s);
 }
 
 Changes transferToHands(State& s) {
     if (s.modes.bfix || s.modes.tfix) return 0;
-    s.hands.ji = s.readout.now.hour;
-    s.hands.go = halfOfDay(s.hands.ji);
-    s.hands.fun = s.readout.now.minute;
-    return HandsMoved;
+    return handsToTime(s, s.readout.now);
 }
 
 Changes handsToTime(State& s, const dostime_t& t) {
