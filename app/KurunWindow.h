@@ -1,4 +1,5 @@
-// The main window: the program's whole state and every operation on it.
+// The main window: it owns the program's whole state (core/state.h) privately, and holds its
+// handlers and drawing operations; the rules of a change are the core's moves (core/moves.h).
 #pragma once
 #include "core/dostime.h"
 #include "core/geometry.h"
