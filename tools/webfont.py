@@ -19,7 +19,7 @@ FILE = "popolan-gothic.ttf"
 
 # Every text a child or teacher can see is in these files: string literals of the program,
 # the dialog templates and the help pages.
-TEXT_GLOBS = ["app/*", "controls/*", "face/*", "quiz/*", "settings/*", "platform/*",
+TEXT_GLOBS = ["app/*", "core/*", "controls/*", "face/*", "quiz/*", "settings/*", "platform/*",
               "platform/*/*", "res/dialogs/*", "res/help/*"]
 
 
