@@ -19,10 +19,7 @@ site=build-web
 mkdir -p "$obj/font"
 original=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 license="$obj/font/IPA_Font_License_Agreement_v1.0.txt"
-# The agreement, as Debian's copyright file carries it.
-awk '/^License: IPA-1$/ {on = 1; next} on && /^(Files|License):/ {exit}
-     on {sub(/^ /, ""); if ($0 == ".") $0 = ""; print}' \
-    /usr/share/doc/fonts-ipafont-gothic/copyright >"$license"
+kurun_ipa_license "$license"
 if [ "${KURUN_WEB_FONT_FULL:-0}" = 1 ]; then
     rm -f "$obj/font/popolan-gothic.ttf" "$obj/font/characters.txt" "$obj/font/README.txt"
     cp "$original" "$obj/font/ipag.ttf"

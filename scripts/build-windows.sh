@@ -25,9 +25,7 @@ cp "$obj/kurun.exe" "$out/"
 x86_64-w64-mingw32-strip "$out/kurun.exe"
 # The fonts unmodified, under their own names, with their licence (IPA Font License, 3.2).
 cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$out/fonts/"
-awk '/^License: IPA-1$/ {on = 1; next} on && /^(Files|License):/ {exit}
-     on {sub(/^ /, ""); if ($0 == ".") $0 = ""; print}' \
-    /usr/share/doc/fonts-ipafont-gothic/copyright >"$out/fonts/IPA_Font_License_Agreement_v1.0.txt"
+kurun_ipa_license "$out/fonts/IPA_Font_License_Agreement_v1.0.txt"
 cp /usr/share/qt6/translations/qtbase_ja.qm "$out/translations/"
 # Qt looks for its translations beside the program.
 printf '[Paths]\r\nPrefix=.\r\nTranslations=translations\r\n' >"$out/qt.conf"

@@ -195,3 +195,13 @@ kurun_windows_qt() {
         -DCMAKE_TOOLCHAIN_FILE="$(kurun_mingw_toolchain)" \
         -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_sql_sqlite=OFF
 }
+
+# Writes the IPA Font License Agreement, as Debian's copyright file of the IPA fonts carries it
+# (its stand-alone License paragraph), to the file OUT.
+kurun_ipa_license() {
+    awk 'prev == "" && /^License: IPA-1$/ {on = 1; prev = $0; next}
+         on && /^(Files|License):/ {exit}
+         on {sub(/^ /, ""); if ($0 == ".") $0 = ""; print}
+         {prev = $0}' /usr/share/doc/fonts-ipafont-gothic/copyright >"$1"
+    [ "$(wc -l <"$1")" -gt 100 ] || { echo "The IPA Font License was not found" >&2; return 1; }
+}
