@@ -1,5 +1,6 @@
 // The right answer after a wrong one: its words in the panel, its hands faintly on the face.
 #include "app/KurunWindow.h"
+#include "controls/scrollbars.h"
 #include "face/placement.h"
 #include "quiz/flow.h"
 #include "quiz/mistakes.h"
@@ -28,11 +29,13 @@ void KurunWindow::putKOTAE(Hdc& hdc, bool timedOut) {
     if (qno < 0 || qno > 9) return;
     const Mondai& q = toi[qno];
     ktxt = answerText(q, phrasesOf(*this));
-    mtxt = timedOut ? QString() : mistakeLine(mistakeOf(q, {ji, fun}, {now.hour, now.minute}));
+    const NamedMistake m = namedMistakeOf(q, {ji, fun}, {now.hour, now.minute});
+    mtxt = timedOut ? QString() : mistakeLine(m.kind, m.inHands);
     if (!handsJudged(q.type)) return;
     const ClockTime t = targetTime(q);
     kji = static_cast<int16_t>(t.hour);
     kfun = static_cast<int16_t>(t.minute);
+    if (go != 0 && halfOfDay(kji) != go) showGO(hdc, go, layout::kHandsPlate.x, layout::kHandsPlate.y);
     showKOTAE(hdc);
     tan->show(hdc);
     cho->show(hdc);
@@ -45,7 +48,9 @@ void KurunWindow::takeKOTAE(Hdc& hdc) {
     const double minute = minuteAngle(kfun);
     faintMinute(kfun).hide(hdc);
     faintHour(kji, kfun).hide(hdc);
+    const bool plateMarked = go != 0 && halfOfDay(kji) != go;
     kji = -1;
+    if (plateMarked) showGO(hdc, go, layout::kHandsPlate.x, layout::kHandsPlate.y);
     // White cut through the numeral under the faint minute hand, and through the child's hands.
     if (const int n = numeralUnderMinuteHand(minute)) suji(hdc, static_cast<int16_t>(n));
     tan->show(hdc);

@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(k.ques[0], int8_t{1});
         QCOMPARE(k.atxt, QStringLiteral("ざんねん，まちがいをたしかめよう。"));
         QCOMPARE(k.ktxt, answerText(question));
-        QCOMPARE(k.mtxt, mistakeLine(kind));
+        QCOMPARE(k.mtxt, mistakeLine(kind, handsJudged(question.type)));
         const QImage img = w.canvas();
         QCOMPARE(faintPixels(img) > 0, handsJudged(question.type));
         QVERIFY(ink(img, kAnswerLine) > 20);
