@@ -38,7 +38,7 @@ private slots:
             << QStringLiteral("あ 12345かきくけこさしす") << 7
             << QStringLiteral("あ|12345かき|くけこさしす");
         QTest::newRow("a bracket stays with what it opens")
-            << QStringLiteral("あいう「まえ」は") << 5 << QStringLiteral("あいう|「まえ」は");
+            << QStringLiteral("あいうえ「まえ」は") << 5 << QStringLiteral("あいうえ|「まえ」は");
         QTest::newRow("newline always breaks")
             << QStringLiteral("こたえは\n\nごご") << 20 << QStringLiteral("こたえは||ごご");
         QTest::newRow("wider than the line stands alone")
