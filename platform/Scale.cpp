@@ -3,6 +3,8 @@
 #include "platform/Hdc.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QVariant>
@@ -12,7 +14,9 @@
 
 namespace {
 const char* const kScaleProperty = "kurunLayoutScale";
-}
+const char* const kMenuScaleProperty = "kurunMenuScale";
+const char* const kMenuHeightProperty = "kurunMenuHeightAtOne";
+} // namespace
 
 double fittingScale(QSizeF area) {
     const double s = std::min(area.width() / kLayoutWidth, area.height() / kLayoutHeight);
@@ -79,4 +83,40 @@ void applyScale(QWidget* dialog, double s) {
     // The style given before, if any, is not used any more.
     for (QObject* o : dialog->children())
         if (o != style && qobject_cast<ScaledStyle*>(o)) o->deleteLater();
+}
+
+double menuScale(const QMenuBar* bar, QSizeF windowSize) {
+    const QVariant atOne = bar->property(kMenuHeightProperty);
+    const int height = atOne.isValid() ? atOne.toInt() : bar->sizeHint().height();
+    return fittingScale(windowSize - QSizeF(0, height));
+}
+
+void applyMenuScale(QMenuBar* bar, double s) {
+    const QVariant was = bar->property(kMenuScaleProperty);
+    if (was.isValid() ? was.toDouble() == s : s == 1.0) return;
+    if (!was.isValid()) bar->setProperty(kMenuHeightProperty, bar->sizeHint().height());
+    bar->setProperty(kMenuScaleProperty, s);
+    ScaledStyle* style = bar->findChild<ScaledStyle*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!style) {
+        style = new ScaledStyle(s);
+        style->setParent(bar);
+    }
+    style->setScale(s);
+    QList<QWidget*> parts{bar};
+    for (QMenuBar* b : bar->findChildren<QMenuBar*>())
+        parts << b;
+    for (QMenu* m : bar->findChildren<QMenu*>())
+        parts << m;
+    for (QWidget* w : parts) {
+        if (s == 1.0) {
+            w->setStyle(nullptr);
+            w->setFont(QFont());
+        } else {
+            // Set again, so that the style's new sizes are taken.
+            w->setStyle(nullptr);
+            w->setStyle(style);
+            w->setFont(scaledFont(s));
+        }
+        w->updateGeometry();
+    }
 }

@@ -7,10 +7,14 @@
 #include "platform/ScaledMessageBox.h"
 #include "platform/Services.h"
 #include "quiz/EndDLG.h"
+#include "settings/SetDLG.h"
 #include "tests/support/World.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryFile>
@@ -100,7 +104,8 @@ private slots:
         }
     }
 
-    // The end-of-test dialog and About: every text on its one line, whole, at every scale.
+    // The end-of-test dialog, About and the settings: every text on its one line, whole, at
+    // every scale.
     void dialogTextsStayWhole() {
         for (double s : kScales) {
             World w;
@@ -108,8 +113,10 @@ private slots:
             setWindowScale(w.win.get(), s);
             EndDLG end(w.win.get(), QStringLiteral("ENDDLG"));
             AboutDLG about(w.win.get(), QStringLiteral("ABOUTDLG"));
+            SetDLG settings(w.win.get(), QStringLiteral("SETDLG"));
             for (TemplateDialog* d : {static_cast<TemplateDialog*>(&end),
-                                      static_cast<TemplateDialog*>(&about)}) {
+                                      static_cast<TemplateDialog*>(&about),
+                                      static_cast<TemplateDialog*>(&settings)}) {
                 QCOMPARE(d->font().pixelSize(), qRound(14 * s));
                 for (QLabel* l : d->findChildren<QLabel*>()) {
                     QVERIFY(!l->wordWrap());
@@ -119,6 +126,9 @@ private slots:
                 }
                 for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
                     QVERIFY(d->rect().contains(b->geometry()));
+                // A frame's title never touches the dialog's edge.
+                for (QGroupBox* g : d->findChildren<QGroupBox*>())
+                    QVERIFY2(g->y() >= 2 * s, qPrintable(g->title()));
                 d->show();
                 QVERIFY(QTest::qWaitForWindowExposed(d));
                 saveRender(d->grab().toImage(),
@@ -126,6 +136,36 @@ private slots:
                 d->hide();
             }
         }
+    }
+
+    // The menu bar and its menus grow with the layout when it follows the window; at the
+    // original size they are the application's own.
+    void menusAtTheWindowsScale() {
+        World one;
+        one.show();
+        const int heightAtOne = one.win->menuBar()->height();
+        QVERIFY(!one.win->menuBar()->testAttribute(Qt::WA_SetFont));
+
+        World w(10, 8, 0, [](World& w) { w.scale.reset(); });
+        w.win->resize(3800, 2100);
+        w.win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.win.get()));
+        QCoreApplication::processEvents();
+        const double s = w.win->client()->scale();
+        QVERIFY(s > 5);
+        QMenuBar* bar = w.win->menuBar();
+        QVERIFY(std::abs(bar->font().pixelSize() - 14 * s) <= 0.1 * 14 * s);
+        QVERIFY(bar->height() >= heightAtOne * s * 0.8);
+        for (QMenu* m : bar->findChildren<QMenu*>()) {
+            if (m->title().isEmpty()) continue; // a bar's overflow menu, never shown here
+            QCOMPARE(m->font().pixelSize(), bar->font().pixelSize());
+            QVERIFY(m->sizeHint().height() >= heightAtOne * s * 0.8);
+        }
+        saveRender(bar->grab().toImage(), QStringLiteral("menubar@fit-3800x2100"));
+        // Back to a small window: the menus shrink with it.
+        w.win->resize(700, 450);
+        QCoreApplication::processEvents();
+        QVERIFY(bar->font().pixelSize() < 20);
     }
 };
 
