@@ -1,5 +1,6 @@
 #include "platform/Scale.h"
 
+#include "platform/FocusStop.h"
 #include "platform/Hdc.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -29,9 +31,47 @@ QFont scaledFont(double s) {
     return f;
 }
 
+namespace {
+// The style under the application's, when that is one of ours.
+QString baseStyleName() {
+    QStyle* app = QApplication::style();
+    if (auto* proxy = qobject_cast<QProxyStyle*>(app)) app = proxy->baseStyle();
+    return app->name();
+}
+} // namespace
+
 ScaledStyle::ScaledStyle(double scale, bool smallCheckMark)
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), scale_(scale),
+    : QProxyStyle(QStyleFactory::create(baseStyleName())), scale_(scale),
       smallCheckMark_(smallCheckMark) {}
+
+void ScaledStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+    // The base draws a thin outline, and only for a focus the keyboard moved.
+    if (element == PE_FrameFocusRect) {
+        if (option->state & State_KeyboardFocusChange)
+            drawFocusFrame(*painter, option->rect, focusFrameWidth());
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ScaledStyle::drawControl(ControlElement element, const QStyleOption* option,
+                              QPainter* painter, const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // The base marks a push button's focus only by a tint of its outline.
+    const State focus = State_HasFocus | State_KeyboardFocusChange;
+    if (element == CE_PushButton && (option->state & focus) == focus)
+        drawFocusFrame(*painter, subElementRect(SE_PushButtonFocusRect, option, widget),
+                       focusFrameWidth());
+}
+
+int ScaledStyle::focusFrameWidth() const {
+    return std::max(2, static_cast<int>(std::lround(2 * scale_)));
+}
+
+void installFocusFrameStyle() {
+    if (!qobject_cast<ScaledStyle*>(QApplication::style())) QApplication::setStyle(new ScaledStyle());
+}
 
 int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                              const QWidget* widget) const {

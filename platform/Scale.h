@@ -28,11 +28,20 @@ public:
     void setScale(double s) { scale_ = s; }
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override;
+    // The keyboard focus of buttons and check boxes is the window's orange frame, at the scale.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
 
 private:
+    int focusFrameWidth() const;
     double scale_;
     bool smallCheckMark_;
 };
+
+// Makes the application's style draw the orange focus frame, leaving all else as it was.
+void installFocusFrameStyle();
 
 // The scale at which the window of `w` shows its layout (1 when it says none).
 double windowScale(const QWidget* w);
