@@ -3,6 +3,7 @@
 #include "app/layout.h"
 #include "app/scaling.h"
 #include "face/placement.h"
+#include "app/accessibility.h"
 #include "platform/TemplateDialog.h"
 #include "settings/settingsfile.h"
 
@@ -128,6 +129,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     client_->onLButtonUp = [this](TMessage& m) { WMLButtonUp(m); };
     client_->onMouseMove = [this](TMessage& m) { WMMouseMove(m); };
     client_->onRButtonDown = [this](TMessage& m) { WMRButtonDown(m); };
+    describeForAssistiveTechnology(*this);
 
     // The platform window and its controls exist as soon as they are made here.
     SetupWindow();
