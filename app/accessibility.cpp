@@ -53,7 +53,7 @@ void describeForAssistiveTechnology(KurunWindow& k) {
             QStringLiteral("みじかい はりが 時、ながい はりが 分です。やじるしの キーで うごきます。"));
         setAccessibleValue(face, [w] { return timeReading(w->ji, w->fun); });
     }
-    auto* readout = new AccessibleArea(QAccessible::Clock, k.client());
+    auto* readout = new AccessibleArea(QAccessible::StaticText, k.client());
     readout->setObjectName(QStringLiteral("readout"));
     readout->setProperty(kLayoutRectProperty, QRect(391, 5, 244, 70));
     readout->setAccessibleName(QStringLiteral("すうじの とけい"));

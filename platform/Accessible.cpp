@@ -26,12 +26,35 @@ ValueSource* sourceOf(const QObject* o) {
 QAccessible::Role roleOf(QWidget* w) {
     if (auto* area = qobject_cast<AccessibleArea*>(w)) return area->role();
     if (qobject_cast<QScrollBar*>(w)) return QAccessible::ScrollBar;
-    return QAccessible::Clock;
+    return QAccessible::Graphic;
 }
 
-class ValueAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// A value in words is served as the part's text too: AT-SPI's value is a number only, and a
+// screen reader reads a part's text after its name.
+class ValueAccessible : public QAccessibleWidget,
+                        public QAccessibleValueInterface,
+                        public QAccessibleTextInterface {
 public:
     explicit ValueAccessible(QWidget* w) : QAccessibleWidget(w, roleOf(w)) {}
+
+    // The text: the value in words, read only, with no selection and no cursor to move.
+    QString text(int start, int end) const override { return valueText().mid(start, end - start); }
+    int characterCount() const override { return int(valueText().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return 0; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
@@ -42,6 +65,8 @@ public:
         ValueSource* s = sourceOf(object());
         if (t == QAccessible::ValueInterface && s && s->number)
             return static_cast<QAccessibleValueInterface*>(this);
+        if (t == QAccessible::TextInterface && s && !s->number)
+            return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
     QVariant currentValue() const override {
@@ -55,12 +80,15 @@ public:
 
 private:
     QScrollBar* bar() const { return qobject_cast<QScrollBar*>(object()); }
+    QString valueText() const {
+        ValueSource* s = sourceOf(object());
+        return s ? s->text() : QString();
+    }
 };
 
 QAccessibleInterface* factory(const QString&, QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
     if (w && sourceOf(w)) return new ValueAccessible(w);
-    if (auto* area = qobject_cast<AccessibleArea*>(o)) return new QAccessibleWidget(area, area->role());
     return nullptr;
 }
 
