@@ -85,6 +85,19 @@ void breakParagraph(QStringView s, double width, const TextAdvance& advance, QSt
 
 } // namespace
 
+QList<qsizetype> wordJoins(QStringView s) {
+    bool spaced = false;
+    for (QChar c : s)
+        spaced = spaced || isSpace(c);
+    QList<qsizetype> joins;
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (isSpace(s[i]) || isSpace(s[i - 1])) continue;
+        const Break k = breakBefore(s, i);
+        if (k == Break::None || (spaced && k == Break::Character)) joins << i;
+    }
+    return joins;
+}
+
 QStringList breakLines(const QString& text, double width, const TextAdvance& advance) {
     QStringList lines;
     for (QStringView paragraph : QStringView(text).split(QLatin1Char('\n')))

@@ -52,6 +52,26 @@ private slots:
         QCOMPARE(broken(text, width), lines);
     }
 
+    // Where a general breaker must be held back: inside the words of a spaced text, and in any
+    // text before 。 and small kana; "|" marks a join.
+    void joins_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("spaced") << QStringLiteral("はりを あわせる。つぎ")
+                                << QStringLiteral("は|り|を あ|わ|せ|る|。つ|ぎ");
+        QTest::newRow("unspaced") << QStringLiteral("問題設定で，きゃく10分")
+                                  << QStringLiteral("問題設定で|，き|ゃく1|0分");
+    }
+    void joins() {
+        QFETCH(QString, text);
+        QFETCH(QString, joined);
+        QString marked = text;
+        const QList<qsizetype> at = wordJoins(text);
+        for (auto it = at.crbegin(); it != at.crend(); ++it)
+            marked.insert(*it, QLatin1Char('|'));
+        QCOMPARE(marked, joined);
+    }
+
     // The characters are all kept, in order, apart from the spaces at the breaks.
     void keepsTheText() {
         const QString text = QStringLiteral("ながい はりと みじかい はりを，とりかえて あわせたね。");
