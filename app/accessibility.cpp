@@ -21,7 +21,8 @@ void describeForAssistiveTechnology(KurunWindow& k) {
         {k.crendo, "", "はりと すうじが いっしょに うごきます。"},
         {k.bmoji, "すうじを はりに うつす", "すうじの じこくを はりに うつします。"},
         {k.bkurun, "はりを すうじに うつす", "はりの じこくを すうじに うつします。"},
-        {k.ckurun, "「←今→」で はりを いまに", "「←今→」で いまの じこくに する ほうを えらびます。"},
+        {k.ckurun, "「←今→」で はりを いまに",
+         "「←今→」で いまの じこくに する ほうを えらびます。"},
         {k.bnow, "いまの じこくに する", "はりや すうじを いまの じこくに します。"},
         {k.cmoji, "「←今→」で すうじを いまに",
          "「←今→」で いまの じこくに する ほうを えらびます。"},
@@ -49,16 +50,16 @@ void describeForAssistiveTechnology(KurunWindow& k) {
             [w] { return int(w->now.minute); });
     if (FocusStop* face = k.faceStop()) {
         face->setAccessibleName(QStringLiteral("はりの とけい"));
-        face->setAccessibleDescription(
-            QStringLiteral("みじかい はりが 時、ながい はりが 分です。やじるしの キーで うごきます。"));
+        face->setAccessibleDescription(QStringLiteral(
+            "みじかい はりが 時、ながい はりが 分です。やじるしの キーで うごきます。"));
         setAccessibleValue(face, [w] { return timeReading(w->ji, w->fun); });
     }
     auto* readout = new AccessibleArea(QAccessible::StaticText, k.client());
     readout->setObjectName(QStringLiteral("readout"));
     readout->setProperty(kLayoutRectProperty, QRect(391, 5, 244, 70));
     readout->setAccessibleName(QStringLiteral("すうじの とけい"));
-    setAccessibleValue(readout,
-                       [w, twentyFour] { return timeReading(w->now.hour, w->now.minute, twentyFour()); });
+    setAccessibleValue(
+        readout, [w, twentyFour] { return timeReading(w->now.hour, w->now.minute, twentyFour()); });
     k.client()->setAccessibleName(QStringLiteral("ポポラン"));
     // Whatever a handler changed, the values follow once it has drawn.
     auto drawn = k.client()->onReleased;

@@ -128,7 +128,8 @@ void AccessibleArea::resizeEvent(QResizeEvent*) {
 
 void notifyAccessibleValues(QWidget* root) {
     if (!QAccessible::isActive()) return;
-    for (ValueSource* s : root->findChildren<ValueSource*>(QStringLiteral("kurunAccessibleValue"))) {
+    for (ValueSource* s :
+         root->findChildren<ValueSource*>(QStringLiteral("kurunAccessibleValue"))) {
         const QString now = s->text();
         if (now == s->announced) continue;
         s->announced = now;

@@ -9,8 +9,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
-#include <QScreen>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -42,11 +42,20 @@ void ScaledMessageBox::setScale(double s) {
     // the largest is enlarged smoothly to the scaled size.
     QStyle::StandardPixmap standard;
     switch (icon()) {
-    case Question: standard = QStyle::SP_MessageBoxQuestion; break;
-    case Warning: standard = QStyle::SP_MessageBoxWarning; break;
-    case Information: standard = QStyle::SP_MessageBoxInformation; break;
-    case Critical: standard = QStyle::SP_MessageBoxCritical; break;
-    default: return;
+    case Question:
+        standard = QStyle::SP_MessageBoxQuestion;
+        break;
+    case Warning:
+        standard = QStyle::SP_MessageBoxWarning;
+        break;
+    case Information:
+        standard = QStyle::SP_MessageBoxInformation;
+        break;
+    case Critical:
+        standard = QStyle::SP_MessageBoxCritical;
+        break;
+    default:
+        return;
     }
     // The icon as large as the scale makes the one Qt shows at scale 1.
     const QIcon base = QApplication::style()->standardIcon(standard);
@@ -56,8 +65,7 @@ void ScaledMessageBox::setScale(double s) {
     const QSize device(qRound(shownAt1.width() * scale_ * dpr),
                        qRound(shownAt1.height() * scale_ * dpr));
     QPixmap pm = base.pixmap(device);
-    if (pm.size() != device)
-        pm = pm.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (pm.size() != device) pm = pm.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     pm.setDevicePixelRatio(dpr);
     setIconPixmap(pm);
 }

@@ -11,7 +11,8 @@ bool isSpace(QChar c) {
 // Characters a line never starts with: closing punctuation, small kana, the long-vowel mark.
 bool noStart(QChar c) {
     static const QString chars = QStringLiteral(
-        "。、，．,.！？!?）」』】〕〉》”’ー〜ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ・：；:;%％");
+        "。、，．,.！？!?"
+        "）」』】〕〉》”’ー〜ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ・：；:;%％");
     return chars.contains(c);
 }
 

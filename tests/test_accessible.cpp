@@ -41,9 +41,9 @@ private slots:
             QVERIFY2(!names.contains(name), qPrintable(name));
             names.insert(name);
         }
-        for (const char* expected : {"すうじを はりに うつす", "はりを すうじに うつす",
-                                     "すうじの とけいの 時", "すうじの とけいの 分",
-                                     "はりの とけい", "すうじの とけい"})
+        for (const char* expected :
+             {"すうじを はりに うつす", "はりを すうじに うつす", "すうじの とけいの 時",
+              "すうじの とけいの 分", "はりの とけい", "すうじの とけい"})
             QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
     }
 

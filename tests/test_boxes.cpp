@@ -48,9 +48,10 @@ Shown showBox(double s, const QString& text, unsigned flags) {
             seen.fits = seen.fits && label->fontMetrics().horizontalAdvance(line) <=
                                          label->contentsRect().width();
         if (const QLabel* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
-            seen.iconWidth = icon->pixmap().isNull()
-                                 ? 0
-                                 : qRound(icon->pixmap().width() / icon->pixmap().devicePixelRatio());
+            seen.iconWidth =
+                icon->pixmap().isNull()
+                    ? 0
+                    : qRound(icon->pixmap().width() / icon->pixmap().devicePixelRatio());
         seen.picture = box->grab().toImage();
         box->buttons().value(0)->click();
     });
@@ -73,18 +74,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<unsigned>("flags");
         QTest::addColumn<QString>("render");
-        QTest::newRow("stop the test") << QStringLiteral("テストをやめてもよろしいか。")
-                                       << unsigned(MB_YESNO | MB_ICONQUESTION)
-                                       << QStringLiteral("box-stop");
+        QTest::newRow("stop the test")
+            << QStringLiteral("テストをやめてもよろしいか。")
+            << unsigned(MB_YESNO | MB_ICONQUESTION) << QStringLiteral("box-stop");
         QTest::newRow("score") << QStringLiteral("正かいは，0もんでした。") << unsigned(MB_OK)
                                << QStringLiteral("box-score");
-        QTest::newRow("all right") << QStringLiteral("おめでとう，ぜんもんせいかいです。")
-                                   << unsigned(MB_OK) << QString();
-        QTest::newRow("no wrong ones") << QStringLiteral("まちがったもんだいは，ありません。")
-                                       << unsigned(MB_OK) << QString();
-        QTest::newRow("settings in a test")
-            << QStringLiteral("テスト中に設定変更はできません。")
-            << unsigned(MB_OK | MB_ICONEXCLAMATION) << QString();
+        QTest::newRow("all right")
+            << QStringLiteral("おめでとう，ぜんもんせいかいです。") << unsigned(MB_OK) << QString();
+        QTest::newRow("no wrong ones")
+            << QStringLiteral("まちがったもんだいは，ありません。") << unsigned(MB_OK) << QString();
+        QTest::newRow("settings in a test") << QStringLiteral("テスト中に設定変更はできません。")
+                                            << unsigned(MB_OK | MB_ICONEXCLAMATION) << QString();
         QTest::newRow("picture") << QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟのﾛｰﾄﾞに失敗しました")
                                  << unsigned(MB_OK) << QString();
     }
@@ -114,9 +114,9 @@ private slots:
             EndDLG end(w.win.get(), QStringLiteral("ENDDLG"));
             AboutDLG about(w.win.get(), QStringLiteral("ABOUTDLG"));
             SetDLG settings(w.win.get(), QStringLiteral("SETDLG"));
-            for (TemplateDialog* d : {static_cast<TemplateDialog*>(&end),
-                                      static_cast<TemplateDialog*>(&about),
-                                      static_cast<TemplateDialog*>(&settings)}) {
+            for (TemplateDialog* d :
+                 {static_cast<TemplateDialog*>(&end), static_cast<TemplateDialog*>(&about),
+                  static_cast<TemplateDialog*>(&settings)}) {
                 QCOMPARE(d->font().pixelSize(), qRound(14 * s));
                 for (QLabel* l : d->findChildren<QLabel*>()) {
                     QVERIFY(!l->wordWrap());

@@ -36,8 +36,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
         QSet<QAbstractButton*> seen;
         for (int i = 0; i < 30; ++i) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
-                                                        : w.win.get(),
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.win.get(),
                             Qt::Key_Tab);
             auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
             if (!b || seen.contains(b)) continue;

@@ -42,8 +42,8 @@ int stray(KurunWindow& win, QPoint& where) {
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QRgb c = screen.pixel(x, y);
-            const bool edge = x == shown.left() || x == shown.right() || y == shown.top() ||
-                              y == shown.bottom();
+            const bool edge =
+                x == shown.left() || x == shown.right() || y == shown.top() || y == shown.bottom();
             if (shown.contains(x, y) && !edge) continue;
             const bool ok = shown.contains(x, y) ? c == canvas.pixel(x - shown.x(), y - shown.y())
                                                  : c == kGround;
@@ -74,13 +74,14 @@ private slots:
             settle();
             QPoint where;
             const int n = stray(win, where);
-            QVERIFY2(n == 0, qPrintable(QStringLiteral("%1 at %2x%3: %4 stray pixels, first at %5,%6")
-                                            .arg(QLatin1String(step))
-                                            .arg(win.width())
-                                            .arg(win.height())
-                                            .arg(n)
-                                            .arg(where.x())
-                                            .arg(where.y())));
+            QVERIFY2(n == 0,
+                     qPrintable(QStringLiteral("%1 at %2x%3: %4 stray pixels, first at %5,%6")
+                                    .arg(QLatin1String(step))
+                                    .arg(win.width())
+                                    .arg(win.height())
+                                    .arg(n)
+                                    .arg(where.x())
+                                    .arg(where.y())));
         };
         check("shown");
         win.showMaximized();

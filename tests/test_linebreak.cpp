@@ -23,17 +23,15 @@ private slots:
         QTest::newRow("after the comma, not in a word")
             << QStringLiteral("ざんねん，まちがいをたしかめよう。") << 16
             << QStringLiteral("ざんねん，|まちがいをたしかめよう。");
-        QTest::newRow("never before 。")
-            << QStringLiteral("まちがいをたしかめよう。") << 11
-            << QStringLiteral("まちがいをたしかめよ|う。");
+        QTest::newRow("never before 。") << QStringLiteral("まちがいをたしかめよう。") << 11
+                                         << QStringLiteral("まちがいをたしかめよ|う。");
         QTest::newRow("never before small kana or ー")
             << QStringLiteral("あいうえおきゃーく") << 6 << QStringLiteral("あいうえお|きゃーく");
         QTest::newRow("at the spaces")
             << QStringLiteral("はりの 時こくの 10分まえに，すうじを 合わせなさい。") << 12
             << QStringLiteral("はりの 時こくの|10分まえに，すうじを|合わせなさい。");
-        QTest::newRow("full-width space")
-            << QStringLiteral("は　り　を　あわせなさい") << 6
-            << QStringLiteral("は　り　を|あわせなさい");
+        QTest::newRow("full-width space") << QStringLiteral("は　り　を　あわせなさい") << 6
+                                          << QStringLiteral("は　り　を|あわせなさい");
         QTest::newRow("a long word breaks inside, not in its number")
             << QStringLiteral("あ 12345かきくけこさしす") << 7
             << QStringLiteral("あ|12345かき|くけこさしす");
@@ -74,10 +72,12 @@ private slots:
 
     // The characters are all kept, in order, apart from the spaces at the breaks.
     void keepsTheText() {
-        const QString text = QStringLiteral("ながい はりと みじかい はりを，とりかえて あわせたね。");
+        const QString text =
+            QStringLiteral("ながい はりと みじかい はりを，とりかえて あわせたね。");
         for (int width = 1; width <= text.size(); ++width) {
-            QString joined = breakLines(text, width, [](QStringView s) { return double(s.size()); })
-                                 .join(QString());
+            QString joined = breakLines(text, width, [](QStringView s) {
+                                 return double(s.size());
+                             }).join(QString());
             QString plain = text;
             QCOMPARE(joined.remove(QLatin1Char(' ')), plain.remove(QLatin1Char(' ')));
         }
