@@ -1,9 +1,9 @@
 // Building the main window: class, menu, controls, starting state, dispatch table.
 #include "app/KurunWindow.h"
-#include "app/accessibility.h"
 #include "app/layout.h"
 #include "app/scaling.h"
 #include "face/placement.h"
+#include "app/accessibility.h"
 #include "platform/TemplateDialog.h"
 #include "settings/settingsfile.h"
 
@@ -116,7 +116,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     qrect = layout::kQuestionText; // 19
     arect = layout::kAnswerText;
     svc_.random->randomize(static_cast<uint32_t>(svc_.clock->calendarSeconds())); // 20
-    setPhrases(Phrases{});                                                        // 21
+    setPhrases(Phrases{}); // 21
     yomi = svc_.preferences->readingShown() ? 1 : 0;
     if (yomiAction_) yomiAction_->setChecked(yomi == 1);
 

@@ -32,8 +32,7 @@ ClientArea::ClientArea(QWidget* parent)
         const double dpr = canvas_.dpr();
         QRegion shown;
         for (const QRect& r : touched)
-            shown +=
-                QRectF(at + QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+            shown += QRectF(at + QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
         if (!shown.isEmpty()) update(shown);
         if (renewPending_) {
             renewPending_ = false;
@@ -131,10 +130,10 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     // At a fractional place (a pixel ratio other than 1) the canvas covers the logical pixels at
     // its edges only in part: those are painted as ground first and the canvas over them, so
     // that no device pixel keeps what the screen held before.
-    const QRect inner(
-        QPoint(static_cast<int>(std::ceil(shown.left())), static_cast<int>(std::ceil(shown.top()))),
-        QPoint(static_cast<int>(std::floor(shown.right())) - 1,
-               static_cast<int>(std::floor(shown.bottom())) - 1));
+    const QRect inner(QPoint(static_cast<int>(std::ceil(shown.left())),
+                             static_cast<int>(std::ceil(shown.top()))),
+                      QPoint(static_cast<int>(std::floor(shown.right())) - 1,
+                             static_cast<int>(std::floor(shown.bottom())) - 1));
     const QRegion ground = e->region() - inner;
     // The canvas is opaque RGB32 (0xffRRGGBB), which is also what an opaque pixel of a 32-bit
     // ARGB backing store holds: where the window's backing store is such an image at the
@@ -143,10 +142,10 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     // thread pool.
     QBackingStore* store = backingStore();
     auto* target = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
-    const bool sameBytes =
-        target && canvas.format() == QImage::Format_RGB32 &&
-        (target->format() == QImage::Format_RGB32 || target->format() == QImage::Format_ARGB32 ||
-         target->format() == QImage::Format_ARGB32_Premultiplied);
+    const bool sameBytes = target && canvas.format() == QImage::Format_RGB32 &&
+                           (target->format() == QImage::Format_RGB32 ||
+                            target->format() == QImage::Format_ARGB32 ||
+                            target->format() == QImage::Format_ARGB32_Premultiplied);
     if (ground.isEmpty() && sameBytes && target->devicePixelRatio() == 1.0 &&
         canvas_.dpr() == 1.0) {
         const QPoint origin = shown.topLeft().toPoint();
@@ -167,8 +166,7 @@ void ClientArea::paintEvent(QPaintEvent* e) {
         return;
     }
     QPainter p(this);
-    for (const QRect& r : ground)
-        p.fillRect(r, QColor(0, 127, 0));
+    for (const QRect& r : ground) p.fillRect(r, QColor(0, 127, 0));
     // In bands of the canvas's rows, so that Qt's raster engine copies them on this thread;
     // in device pixels, so that at a fractional pixel ratio each is a plain copy that covers
     // every pixel of its rows.

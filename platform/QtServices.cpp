@@ -23,9 +23,7 @@ dostime_t SystemClock::timeOfDay() {
     return d;
 }
 
-int64_t SystemClock::calendarSeconds() {
-    return QDateTime::currentSecsSinceEpoch();
-}
+int64_t SystemClock::calendarSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 
 int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption,
                          unsigned flags) {
@@ -34,14 +32,9 @@ int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& cap
     box.setText(text);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & MB_ICONMASK) {
-    case MB_ICONQUESTION:
-        icon = QMessageBox::Question;
-        break;
-    case MB_ICONEXCLAMATION:
-        icon = QMessageBox::Warning;
-        break;
-    default:
-        break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
+    default: break;
     }
     box.setIcon(icon);
     QPushButton* yes = nullptr;
@@ -90,9 +83,7 @@ std::optional<QCursor> PictureLoader::cursor(const QString& name) {
     return QCursor(pm, 16, 16);
 }
 
-void Sound::beep() {
-    QApplication::beep();
-}
+void Sound::beep() { QApplication::beep(); }
 
 void Services::fillDefaults() {
     if (!clock) clock = std::make_shared<SystemClock>();
