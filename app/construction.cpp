@@ -1,9 +1,9 @@
 // Building the main window: class, menu, controls, starting state, dispatch table.
 #include "app/KurunWindow.h"
+#include "app/accessibility.h"
 #include "app/layout.h"
 #include "app/scaling.h"
 #include "face/placement.h"
-#include "app/accessibility.h"
 #include "platform/TemplateDialog.h"
 #include "settings/settingsfile.h"
 

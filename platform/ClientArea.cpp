@@ -130,10 +130,10 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     // At a fractional place (a pixel ratio other than 1) the canvas covers the logical pixels at
     // its edges only in part: those are painted as ground first and the canvas over them, so
     // that no device pixel keeps what the screen held before.
-    const QRect inner(QPoint(static_cast<int>(std::ceil(shown.left())),
-                             static_cast<int>(std::ceil(shown.top()))),
-                      QPoint(static_cast<int>(std::floor(shown.right())) - 1,
-                             static_cast<int>(std::floor(shown.bottom())) - 1));
+    const QRect inner(
+        QPoint(static_cast<int>(std::ceil(shown.left())), static_cast<int>(std::ceil(shown.top()))),
+        QPoint(static_cast<int>(std::floor(shown.right())) - 1,
+               static_cast<int>(std::floor(shown.bottom())) - 1));
     const QRegion ground = e->region() - inner;
     // The canvas is opaque RGB32 (0xffRRGGBB), which is also what an opaque pixel of a 32-bit
     // ARGB backing store holds: where the window's backing store is such an image at the

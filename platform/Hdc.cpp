@@ -1,7 +1,7 @@
 #include "platform/Hdc.h"
 
-#include "quiz/linebreak.h"
 #include "platform/Lines.h"
+#include "quiz/linebreak.h"
 
 #include "platform/PictureScaling.h"
 
@@ -229,9 +229,8 @@ void Hdc::drawTextWrapped(int l, int t, int r, int b, const QString& text) {
     painter.setPen(text_);
     // Qt's own wrapping breaks Japanese between any two characters; the lines are ours.
     const QFontMetricsF fm(font_, painter.device());
-    const QStringList lines = breakLines(text, rect.width(), [&fm](QStringView s) {
-        return fm.horizontalAdvance(s.toString());
-    });
+    const QStringList lines = breakLines(
+        text, rect.width(), [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); });
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
     painter.setClipping(false);
 }

@@ -32,9 +32,14 @@ int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& cap
     box.setText(text);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & MB_ICONMASK) {
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
-    default: break;
+    case MB_ICONQUESTION:
+        icon = QMessageBox::Question;
+        break;
+    case MB_ICONEXCLAMATION:
+        icon = QMessageBox::Warning;
+        break;
+    default:
+        break;
     }
     box.setIcon(icon);
     QPushButton* yes = nullptr;

@@ -55,8 +55,8 @@ void ScaledStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-void ScaledStyle::drawControl(ControlElement element, const QStyleOption* option,
-                              QPainter* painter, const QWidget* widget) const {
+void ScaledStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
     QProxyStyle::drawControl(element, option, painter, widget);
     // The base marks a push button's focus only by a tint of its outline.
     const State focus = State_HasFocus | State_KeyboardFocusChange;
@@ -70,7 +70,8 @@ int ScaledStyle::focusFrameWidth() const {
 }
 
 void installFocusFrameStyle() {
-    if (!qobject_cast<ScaledStyle*>(QApplication::style())) QApplication::setStyle(new ScaledStyle());
+    if (!qobject_cast<ScaledStyle*>(QApplication::style()))
+        QApplication::setStyle(new ScaledStyle());
 }
 
 int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,

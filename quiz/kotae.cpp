@@ -35,7 +35,8 @@ void KurunWindow::putKOTAE(Hdc& hdc, bool timedOut) {
     const ClockTime t = targetTime(q);
     kji = static_cast<int16_t>(t.hour);
     kfun = static_cast<int16_t>(t.minute);
-    if (go != 0 && halfOfDay(kji) != go) showGO(hdc, go, layout::kHandsPlate.x, layout::kHandsPlate.y);
+    if (go != 0 && halfOfDay(kji) != go)
+        showGO(hdc, go, layout::kHandsPlate.x, layout::kHandsPlate.y);
     showKOTAE(hdc);
     tan->show(hdc);
     cho->show(hdc);

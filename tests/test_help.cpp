@@ -69,7 +69,9 @@ private slots:
                 while (before > 0 && text[before] == kWordJoiner)
                     --before;
                 const QString where = text.mid(std::max(0, start - 8), 16).remove(kWordJoiner);
-                QVERIFY2((QStringLiteral(" 。、，！？」）") + QChar::LineSeparator).contains(text[before]), qPrintable(where));
+                QVERIFY2((QStringLiteral(" 。、，！？」）") + QChar::LineSeparator)
+                             .contains(text[before]),
+                         qPrintable(where));
                 QVERIFY2(!QStringLiteral("。、，ー").contains(text[start]), qPrintable(where));
             }
         }
@@ -114,7 +116,8 @@ private slots:
         HelpViewer v;
         v.showHelp(QStringLiteral("OTHER.HLP"), HELP_INDEX);
         QVERIFY(v.isVisible());
-        QVERIFY(v.browser()->toPlainText().remove(kWordJoiner).contains(QStringLiteral("OTHER.HLP")));
+        QVERIFY(
+            v.browser()->toPlainText().remove(kWordJoiner).contains(QStringLiteral("OTHER.HLP")));
         // Its own instructions need no help file.
         v.showHelp(QStringLiteral("OTHER.HLP"), HELP_HELPONHELP);
         QCOMPARE(v.source(), HelpViewer::instructionsUrl());

@@ -69,8 +69,7 @@ private slots:
         QTest::newRow("read the hands, one minute off")
             << m(0, 15, 10) << 15 << 11 << Mistake::None;
         QTest::newRow("read the hands, other half") << m(0, 15, 10) << 3 << 10 << Mistake::HalfDay;
-        QTest::newRow("set the hands, other half")
-            << m(1, 15, 10) << 3 << 10 << Mistake::HalfDay;
+        QTest::newRow("set the hands, other half") << m(1, 15, 10) << 3 << 10 << Mistake::HalfDay;
         QTest::newRow("set the hands, swapped") << m(1, 3, 10) << 2 << 15 << Mistake::HandsSwapped;
         QTest::newRow("to the hour, hour ahead") << m(2, 2, 50) << 3 << 50 << Mistake::HourAhead;
         QTest::newRow("before the hands, reversed")
