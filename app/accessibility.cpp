@@ -2,8 +2,8 @@
 
 #include "app/KurunWindow.h"
 #include "app/scaling.h"
+#include "core/reading.h"
 #include "platform/Accessible.h"
-#include "quiz/reading.h"
 
 #include <QRect>
 
@@ -37,29 +37,32 @@ void describeForAssistiveTechnology(KurunWindow& k) {
         p.w->setAccessibleDescription(QString::fromUtf8(p.description));
     }
     KurunWindow* w = &k;
-    const auto twentyFour = [w] { return w->c24 && w->c24->isChecked(); };
+    const auto twentyFour = [w] { return w->state().readout.go2 == Plate24; };
     // The bars run backwards inside (their top is the largest time): they say the hour and
     // the minute the read-out shows.
     if (k.sji)
         setAccessibleValue(
-            k.sji, [w] { return QStringLiteral("%1時").arg(w->now.hour); },
-            [w] { return int(w->now.hour); });
+            k.sji, [w] { return QStringLiteral("%1時").arg(w->state().readout.now.hour); },
+            [w] { return int(w->state().readout.now.hour); });
     if (k.sfun)
         setAccessibleValue(
-            k.sfun, [w] { return QStringLiteral("%1分").arg(w->now.minute); },
-            [w] { return int(w->now.minute); });
+            k.sfun, [w] { return QStringLiteral("%1分").arg(w->state().readout.now.minute); },
+            [w] { return int(w->state().readout.now.minute); });
     if (FocusStop* face = k.faceStop()) {
         face->setAccessibleName(QStringLiteral("はりの とけい"));
         face->setAccessibleDescription(QStringLiteral(
             "みじかい はりが 時、ながい はりが 分です。やじるしの キーで うごきます。"));
-        setAccessibleValue(face, [w] { return timeReading(w->ji, w->fun); });
+        setAccessibleValue(face,
+                           [w] { return timeReading(w->state().hands.ji, w->state().hands.fun); });
     }
     auto* readout = new AccessibleArea(QAccessible::StaticText, k.client());
     readout->setObjectName(QStringLiteral("readout"));
     readout->setProperty(kLayoutRectProperty, QRect(391, 5, 244, 70));
     readout->setAccessibleName(QStringLiteral("すうじの とけい"));
-    setAccessibleValue(
-        readout, [w, twentyFour] { return timeReading(w->now.hour, w->now.minute, twentyFour()); });
+    setAccessibleValue(readout, [w, twentyFour] {
+        return timeReading(w->state().readout.now.hour, w->state().readout.now.minute,
+                           twentyFour());
+    });
     k.client()->setAccessibleName(QStringLiteral("ポポラン"));
     // Whatever a handler changed, the values follow once it has drawn.
     auto drawn = k.client()->onReleased;

@@ -1,6 +1,6 @@
 // The face, plate and digit pictures, and the digital read-out.
 #include "app/KurunWindow.h"
-#include "controls/scrollbars.h"
+#include "core/barsteps.h"
 
 namespace {
 const QString kLoadFailed = QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟのﾛｰﾄﾞに失敗しました");
@@ -45,8 +45,8 @@ bool KurunWindow::showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y) {
     // After an answer on the wrong half of the day the faint hands lie under the child's: the
     // plate to turn is framed instead, in the faint hour hand's colour, inside its own picture
     // so that drawing the plate again takes the frame away.
-    if (x == layout::kHandsPlate.x && y == layout::kHandsPlate.y && kji >= 0 && g != 0 &&
-        halfOfDay(kji) != g) {
+    if (x == layout::kHandsPlate.x && y == layout::kHandsPlate.y && s_.quiz.kji >= 0 && g != 0 &&
+        halfOfDay(s_.quiz.kji) != g) {
         const Selected<Pen> pink(hdc, Pen{QColor(255, 170, 170)});
         const Selected<Brush> hollow(hdc, Brush{QColor(), true});
         for (int i = 0; i < 2; ++i)
@@ -85,14 +85,14 @@ void KurunWindow::showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y) {
 
 void KurunWindow::showJI(Hdc& hdc) {
     blankBox(hdc, layout::kHourBox);
-    int16_t h = now.hour;
-    if (go2 != 0) go2 = h < 12 ? 1 : 2;
-    if (go2 == 2) h = h - 12;
-    showGO(hdc, go2, layout::kReadoutPlate.x, layout::kReadoutPlate.y);
+    int16_t h = s_.readout.now.hour;
+    if (s_.readout.go2 != 0) s_.readout.go2 = halfOfDay(h);
+    if (s_.readout.go2 == 2) h = h - 12;
+    showGO(hdc, s_.readout.go2, layout::kReadoutPlate.x, layout::kReadoutPlate.y);
     showSU(hdc, h, layout::kHourDigits.x, layout::kHourDigits.y);
 }
 
 void KurunWindow::showFUN(Hdc& hdc) {
     blankBox(hdc, layout::kMinuteBox);
-    showSU(hdc, now.minute, layout::kMinuteDigits.x, layout::kMinuteDigits.y);
+    showSU(hdc, s_.readout.now.minute, layout::kMinuteDigits.x, layout::kMinuteDigits.y);
 }

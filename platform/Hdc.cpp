@@ -1,7 +1,7 @@
 #include "platform/Hdc.h"
 
 #include "platform/Lines.h"
-#include "quiz/linebreak.h"
+#include "core/linebreak.h"
 
 #include "platform/PictureScaling.h"
 

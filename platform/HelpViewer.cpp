@@ -4,7 +4,7 @@
 
 #include "platform/Hdc.h"
 #include "platform/Message.h"
-#include "quiz/linebreak.h"
+#include "core/linebreak.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

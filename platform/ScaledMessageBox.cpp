@@ -2,7 +2,7 @@
 
 #include "platform/Hdc.h"
 #include "platform/Scale.h"
-#include "quiz/linebreak.h"
+#include "core/linebreak.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

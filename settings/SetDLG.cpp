@@ -41,5 +41,5 @@ SetDLG::SetDLG(KurunWindow* Parent, const QString& szName) : TemplateDialog(Pare
     }
     // A template that lacks a control would shift every later word: leave the record alone.
     if (Parent && transferIds().size() == sizeof(TB) / sizeof(uint16_t))
-        setTransferBuffer(reinterpret_cast<uint16_t*>(&Parent->tb));
+        setTransferBuffer(reinterpret_cast<uint16_t*>(&Parent->s_.tb));
 }

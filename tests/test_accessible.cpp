@@ -1,7 +1,7 @@
 // What a screen reader hears, read through Qt's accessibility interface (which AT-SPI serves):
 // every control named by what it is for, and the face, the read-out and the bars valued as the
 // child sees them.
-#include "quiz/reading.h"
+#include "core/reading.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 

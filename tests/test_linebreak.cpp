@@ -1,6 +1,6 @@
 // Japanese line breaking: each character one unit wide, so each row says where a text of that
 // many units per line breaks ("|" between lines).
-#include "quiz/linebreak.h"
+#include "core/linebreak.h"
 
 #include <QTest>
 

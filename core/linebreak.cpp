@@ -1,4 +1,4 @@
-#include "quiz/linebreak.h"
+#include "core/linebreak.h"
 
 #include <vector>
 
