@@ -14,8 +14,12 @@ QString platformName() {
 
 AboutDLG::AboutDLG(QWidget* Parent, const QString& szName) : TemplateDialog(Parent, szName) {
     // The template names the version and the platform by placeholders, filled in at run time.
-    for (QLabel* l : findChildren<QLabel*>())
+    // Each line centred across the whole box, as its OK button is, at every scale.
+    for (QLabel* l : findChildren<QLabel*>()) {
         l->setText(l->text()
                        .replace(QLatin1String("%VERSION%"), QStringLiteral(KURUN_VERSION))
                        .replace(QLatin1String("%PLATFORM%"), platformName()));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setGeometry(0, l->y(), width(), l->height());
+    }
 }

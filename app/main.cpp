@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "platform/Hdc.h"
 #include "platform/Platform.h"
+#include "platform/Scale.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     Services services;
     preparePlatform(services);
     QApplication::setFont(defaultFont());
+    installFocusFrameStyle();
     // Qt's own texts (standard buttons, the file dialog) in Japanese.
     QTranslator qtJapanese;
     if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),

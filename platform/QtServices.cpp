@@ -3,6 +3,7 @@
 #include "platform/Message.h"
 #include "platform/Platform.h"
 #include "platform/Scale.h"
+#include "platform/ScaledMessageBox.h"
 #include "platform/Services.h"
 #include "platform/TemplateDialog.h"
 
@@ -26,40 +27,47 @@ dostime_t SystemClock::timeOfDay() {
 int64_t SystemClock::calendarSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 
 namespace {
-// A box with the old platform's buttons, scaled for its owner; `yes` is null for an OK box.
+// A box with the old platform's buttons at its owner's scale; `yes` is null for an OK box.
 struct Box {
-    std::unique_ptr<QMessageBox> box;
+    std::unique_ptr<ScaledMessageBox> box;
     QPushButton* yes = nullptr;
 };
 
 int answerOf(const QMessageBox& box, const QPushButton* yes) {
-    if (!yes) return IDOK;
-    return box.clickedButton() == yes ? IDYES : IDNO;
+    if (yes) return box.clickedButton() == yes ? IDYES : IDNO;
+    return IDOK;
 }
 
 Box makeBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
-    Box b{std::make_unique<QMessageBox>(owner)};
-    QMessageBox& box = *b.box;
+    Box b{std::make_unique<ScaledMessageBox>(owner)};
+    ScaledMessageBox& box = *b.box;
     box.setWindowTitle(caption);
     box.setText(text);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & MB_ICONMASK) {
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case MB_ICONQUESTION:
+        icon = QMessageBox::Question;
+        break;
+    case MB_ICONEXCLAMATION:
+        icon = QMessageBox::Warning;
+        break;
+    default:
+        break;
     }
+    box.setIcon(icon);
+    QPushButton* yes = nullptr;
     if ((flags & MB_BUTTONMASK) == MB_YESNO) {
-        QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+        yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
-        applyScale(&box, dialogScale(owner, box.sizeHint()));
-        b.yes = yes;
-        return b;
+    } else {
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
     }
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    applyScale(&box, dialogScale(owner, box.sizeHint()));
+    box.setScale(dialogScale(owner, box.sizeHint()));
+    b.yes = yes;
     return b;
 }
 
