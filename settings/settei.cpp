@@ -23,9 +23,25 @@ void KurunWindow::CMSettei(TMessage&) {
         messageBox(QStringLiteral("問題タイプが，チェックされていません。"),
                    QStringLiteral("設定やりなおし"), MB_OK | MB_ICONEXCLAMATION);
     }
-    if (tb.touroku == 1 && !writeSettingsFile(settingsFilePath(svc_.settingsDir), tb)) {
-        // The choices still hold for this run; only the saved defaults are out of date.
+    if (tb.touroku != 1) return;
+    // The choices still hold for this run; only the saved defaults are out of date.
+    switch (saveSettingsFile(settingsFilePath(svc_.settingsDir), tb)) {
+    case SaveResult::Saved:
+        return;
+    case SaveResult::Failed:
         messageBox(QStringLiteral("初期値を保存できませんでした。"), QStringLiteral("エラー"),
                    MB_OK | MB_ICONEXCLAMATION);
+        return;
+    case SaveResult::NotRegularFile:
+        // Someone may have put it there to have the save overwrite another file.
+        messageBox(QStringLiteral("初期値を保存できませんでした。\n"
+                                  "NOBARIK.SETが，ふつうのファイルではありません（リンクなど）。"),
+                   QStringLiteral("エラー"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    case SaveResult::OtherAccountsFile:
+        messageBox(QStringLiteral("初期値を保存できませんでした。\n"
+                                  "NOBARIK.SETは，ほかのアカウントのファイルです。"),
+                   QStringLiteral("エラー"), MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
 }

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QFile>
 #include <QMenuBar>
-#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -275,14 +274,14 @@ private slots:
     // The real preferences live in Qt's settings store; the 32-byte settings file is untouched.
     void preferencesInQtsStore() {
         QTemporaryDir store;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-        Preferences prefs;
+        const QString file = store.path() + QStringLiteral("/kurun/kurun.conf");
+        Preferences prefs(file);
         QVERIFY(prefs.readingShown()); // the default
         prefs.setReadingShown(false);
-        QVERIFY(!Preferences().readingShown());
+        QVERIFY(!Preferences(file).readingShown());
         prefs.setReadingShown(true);
-        QVERIFY(Preferences().readingShown());
-        QVERIFY(QFile::exists(store.path() + QStringLiteral("/kurun/kurun.conf")));
+        QVERIFY(Preferences(file).readingShown());
+        QVERIFY(QFile::exists(file));
         QVERIFY(!QFile::exists(QStringLiteral("NOBARIK.SET")));
     }
 

@@ -106,7 +106,6 @@ std::function<void(TemplateDialog&)> chooseExample(bool save) {
     };
 }
 
-
 } // namespace
 
 class TestSetDlg : public QObject {
@@ -370,7 +369,9 @@ private slots:
         w.dialogs->scripts.push_back(chooseExample(true));
         w.win->performCommand(1001);
         QCOMPARE(boxes(w).size(), size_t(1));
-        QCOMPARE(boxes(w)[0].text, QStringLiteral("初期値を保存できませんでした。"));
+        QCOMPARE(boxes(w)[0].text,
+                 QStringLiteral("初期値を保存できませんでした。\n"
+                                "NOBARIK.SETが，ふつうのファイルではありません（リンクなど）。"));
         QCOMPARE(boxes(w)[0].flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
         QVERIFY(QFileInfo(w.settingsPath()).isDir());
         Words expected = kExample;
