@@ -24,8 +24,10 @@ bool fill(const QString& dir, int count, bool leftovers) {
     const struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     for (int i = 0; i < count; ++i) {
         char name[32];
-        if (leftovers) std::snprintf(name, sizeof name, "NOBARIK.SET.%06d", i);
-        else std::snprintf(name, sizeof name, "file%07d", i);
+        if (leftovers)
+            std::snprintf(name, sizeof name, "NOBARIK.SET.%06d", i);
+        else
+            std::snprintf(name, sizeof name, "file%07d", i);
         const int fd = openat(dfd, name, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0) return false;
         if (leftovers) futimens(fd, old);
@@ -54,8 +56,7 @@ int main(int argc, char** argv) {
     for (const QString& a : args)
         counts << a.toInt();
     if (counts.isEmpty()) counts = {0, 10000, 100000, 1000000};
-    std::printf("%-10s %-22s %14s %22s\n", "files", "kind", "save (median)",
-                "listing all (once)");
+    std::printf("%-10s %-22s %14s %22s\n", "files", "kind", "save (median)", "listing all (once)");
     for (int count : counts) {
         for (bool leftovers : {false, true}) {
             if (leftovers && count == 0) continue;
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
                 saves.push_back(double(t.nsecsElapsed()) / 1e6);
             }
             std::printf("%-10d %-22s %11.3f ms %16.1f ms (%lld)\n", count,
-                        leftovers ? "own aged leftovers" : "other files", medianMs(saves),
-                        listMs, static_cast<long long>(listed));
+                        leftovers ? "own aged leftovers" : "other files", medianMs(saves), listMs,
+                        static_cast<long long>(listed));
             std::fflush(stdout);
         }
     }

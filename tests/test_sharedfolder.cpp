@@ -3,6 +3,7 @@
 // class folder.
 #include "settings/safefile.h"
 #include "settings/settingsfile.h"
+#include "tests/settingsexample.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,15 +24,6 @@
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-// Types 0 and 2, 10 seconds, 5 minutes.
-Settings example() {
-    Settings s{};
-    s.qtype[0] = s.qtype[2] = 1;
-    s.sec[2] = 1;
-    s.unit[1] = 1;
-    return s;
-}
 
 Settings allTypes() {
     Settings s = defaultSettings();
