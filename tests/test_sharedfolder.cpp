@@ -316,6 +316,15 @@ private slots:
         QCOMPARE(st.st_gid, accounts.gid);
         QCOMPARE(st.st_mode & 0660, mode_t(0660));
         QCOMPARE(A(077, reads(allTypes())), 0);
+        // A file some library of the program makes there gets the same rights on request.
+        const QString other = folder + QStringLiteral("/record.db");
+        QCOMPARE(
+            A(077,
+              [&] { return writeRaw(other, "x") && safefile::giveFolderRights(other) ? 0 : 1; }),
+            0);
+        QCOMPARE(statOf(other).st_gid, accounts.gid);
+        QCOMPARE(statOf(other).st_mode & 0777, mode_t(0660));
+        QVERIFY(QFile::remove(other));
 
         // The sticky bit keeps B's file B's: A is told, and the file stays.
         QCOMPARE(chmod(enc(folder).constData(), 03775), 0);
