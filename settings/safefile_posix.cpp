@@ -91,8 +91,8 @@ mode_t folderGroupBits(const struct stat& dir) {
 }
 
 bool applyFolderRights(int fd, int dirFd) {
-    struct stat dir {
-    }, st{};
+    struct stat dir {};
+    struct stat st {};
     if (::fstat(dirFd, &dir) != 0 || ::fstat(fd, &st) != 0) return false;
     if (!(dir.st_mode & S_ISGID)) return true;
     // Not a member of the folder's group: the file keeps the account's, readable as before.
@@ -149,8 +149,7 @@ ReadResult readRegularFile(const QString& path, qint64 maxBytes, Oversize oversi
     return {Found::Regular, bytes};
 }
 
-Replace mayReplace(const QString& path) {
-    const Place p = place(path);
+static Replace replaceVerdict(const Place& p) {
     if (!p.dir.ok()) return Replace::Allowed; // the write itself fails and says so
     struct stat st {};
     if (::fstatat(p.dir.get(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -162,8 +161,13 @@ Replace mayReplace(const QString& path) {
     return (dir.st_mode & (S_IWOTH | S_ISVTX)) ? Replace::ForeignOwner : Replace::Allowed;
 }
 
+Replace mayReplace(const QString& path) {
+    return replaceVerdict(place(path));
+}
+
 Written replaceFile(const QString& path, const QByteArray& bytes) {
-    switch (mayReplace(path)) {
+    const Place p = place(path);
+    switch (replaceVerdict(p)) {
     case Replace::NotRegular:
         return Written::NotRegular;
     case Replace::ForeignOwner:
@@ -171,7 +175,6 @@ Written replaceFile(const QString& path, const QByteArray& bytes) {
     case Replace::Allowed:
         break;
     }
-    const Place p = place(path);
     if (!p.dir.ok()) return Written::Failed;
     struct stat old {};
     const bool hadOld = ::fstatat(p.dir.get(), p.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -216,8 +219,12 @@ QStringList ownTemporaries(const QString& path, qint64 maxBytes, int minAgeSecon
     QStringList found;
     if (!p.dir.ok()) return found;
     // The listing gets its own descriptor: closedir closes it.
-    DIR* dir = ::fdopendir(::dup(p.dir.get()));
-    if (!dir) return found;
+    const int listing = ::dup(p.dir.get());
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0) ::close(listing);
+        return found;
+    }
     const time_t now = ::time(nullptr);
     const QString folder = QFileInfo(path).path();
     int seen = 0;
