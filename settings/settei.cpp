@@ -25,23 +25,13 @@ void KurunWindow::CMSettei(TMessage&) {
     }
     if (tb.touroku != 1) return;
     // The choices still hold for this run; only the saved defaults are out of date.
-    switch (saveSettingsFile(settingsFilePath(svc_.settingsDir), tb)) {
-    case SaveResult::Saved:
-        return;
-    case SaveResult::Failed:
-        messageBox(QStringLiteral("初期値を保存できませんでした。"), QStringLiteral("エラー"),
-                   MB_OK | MB_ICONEXCLAMATION);
-        return;
-    case SaveResult::NotRegularFile:
-        // Someone may have put it there to have the save overwrite another file.
-        messageBox(QStringLiteral("初期値を保存できませんでした。\n"
-                                  "NOBARIK.SETが，ふつうのファイルではありません（リンクなど）。"),
-                   QStringLiteral("エラー"), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    case SaveResult::OtherAccountsFile:
-        messageBox(QStringLiteral("初期値を保存できませんでした。\n"
-                                  "NOBARIK.SETは，ほかのアカウントのファイルです。"),
-                   QStringLiteral("エラー"), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
+    const SaveResult saved = saveSettingsFile(settingsFilePath(svc_.settingsDir), tb);
+    if (saved == SaveResult::Saved) return;
+    QString text = QStringLiteral("初期値を保存できませんでした。");
+    // Someone may have put such a file there to have the save overwrite another one.
+    if (saved == SaveResult::NotRegularFile)
+        text += QStringLiteral("\nNOBARIK.SETが，ふつうのファイルではありません（リンクなど）。");
+    if (saved == SaveResult::OtherAccountsFile)
+        text += QStringLiteral("\nNOBARIK.SETは，ほかのアカウントのファイルです。");
+    messageBox(text, QStringLiteral("エラー"), MB_OK | MB_ICONEXCLAMATION);
 }
