@@ -2,7 +2,7 @@
 // for comparison what listing the whole folder once costs (as each save used to, to find
 // leftovers of interrupted saves).
 //   kurun_savebench [--folder DIR] [COUNT ...]     (default: 0 10000 100000 1000000 in /tmp)
-#include "settings/settingsfile.h"
+#include "core/settingsfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The program's own choices, kept by Qt's settings store (not in the teacher's 32-byte file).
 #include "platform/Services.h"
-#include "settings/safefile.h"
+#include "core/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // A settings record unlike the defaults, for the settings-file tests; needs only the core.
 #pragma once
-#include "settings/settingsfile.h"
+#include "core/settingsfile.h"
 
 // Types 0 and 2, 10 seconds, 5 minutes.
 inline Settings example() {

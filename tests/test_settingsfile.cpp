@@ -1,5 +1,5 @@
 // The settings file NOBARIK.SET: its bytes, reading back, and what a bad file gives.
-#include "settings/settingsfile.h"
+#include "core/settingsfile.h"
 #include "tests/settingsexample.h"
 #include "tests/support/FileSizeLimit.h"
 

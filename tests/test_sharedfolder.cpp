@@ -1,8 +1,8 @@
 // The settings file in a folder that other accounts can write: planted links, other accounts'
 // files and leftovers, a folder of many thousands of names, and two real accounts sharing a
 // class folder.
-#include "settings/safefile.h"
-#include "settings/settingsfile.h"
+#include "core/safefile.h"
+#include "core/settingsfile.h"
 #include "tests/settingsexample.h"
 
 #include <QDateTime>

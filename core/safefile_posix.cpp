@@ -1,6 +1,6 @@
 // The POSIX side of safefile: every call works relative to the folder opened once, so that
 // neither the folder nor the file can be swapped for a link between a check and its use.
-#include "settings/safefile.h"
+#include "core/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "settings/settingsfile.h"
+#include "core/settingsfile.h"
 
-#include "settings/safefile.h"
+#include "core/safefile.h"
 
 #include <QDir>
 
