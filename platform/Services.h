@@ -113,23 +113,20 @@ std::shared_ptr<Speech> makeSystemSpeech();
 // The program's own choices kept between runs (apart from the teacher's settings file).
 class Preferences {
 public:
+    // `file` empty: kurun.conf in the account's configuration folder (~/.config/kurun).
+    // `iniFile`: the file in Qt's INI format on every platform (where the native store is not
+    // a file: the registry on Windows, the browser's own storage).
+    explicit Preferences(QString file = {}, bool iniFile = false);
     virtual ~Preferences() = default;
     // Whether the question panel shows the time in words when no test runs.
     virtual bool readingShown() const;
     virtual void setReadingShown(bool on);
-};
-
-// The same choices in a file of their own, for a platform whose program keeps its files in one
-// folder (the browser's storage, a USB stick).
-class FilePreferences : public Preferences {
-public:
-    explicit FilePreferences(QString path) : path_(std::move(path)) {}
-    bool readingShown() const override;
-    void setReadingShown(bool on) override;
 
 private:
-    QString path_;
+    int format_; // a QSettings::Format
+    QString file_;
 };
+
 
 // Everything the main window uses of the outside world. Unset members get the real ones.
 struct Services {

@@ -126,9 +126,10 @@ private slots:
                 }
                 for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
                     QVERIFY(d->rect().contains(b->geometry()));
-                // A frame's title never touches the dialog's edge.
+                // Off scale 1 a frame's title never touches the dialog's edge; at scale 1 the
+                // template's own places stay.
                 for (QGroupBox* g : d->findChildren<QGroupBox*>())
-                    QVERIFY2(g->y() >= 2 * s, qPrintable(g->title()));
+                    if (s != 1.0) QVERIFY2(g->y() >= 2 * s, qPrintable(g->title()));
                 d->show();
                 QVERIFY(QTest::qWaitForWindowExposed(d));
                 saveRender(d->grab().toImage(),

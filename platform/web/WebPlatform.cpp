@@ -87,7 +87,7 @@ void preparePlatform(Services& services) {
     services.settingsDir = kFolder;
     services.classSettingsDir.clear();
     services.preferences =
-        std::make_shared<FilePreferences>(kFolder + QStringLiteral("/kurun.conf"));
+        std::make_shared<Preferences>(kFolder + QStringLiteral("/kurun.conf"), true);
     // The window is made and shown before the event loop turns: then the page's loading
     // message gives way to it.
     QTimer::singleShot(0, [] {

@@ -16,7 +16,7 @@ void preparePlatform(Services& services) {
     services.settingsDir = dir.absolutePath();
     services.classSettingsDir.clear();
     services.preferences =
-        std::make_shared<FilePreferences>(dir.filePath(QStringLiteral("kurun.ini")));
+        std::make_shared<Preferences>(dir.filePath(QStringLiteral("kurun.ini")), true);
 }
 
 bool nestedLoopsAvailable() { return true; }
