@@ -25,6 +25,9 @@
 #include <memory>
 
 class TemplateDialog;
+class TeacherRecord;
+class QMenu;
+enum class EndChoice;
 
 class KurunWindow : public QMainWindow {
     Q_OBJECT
@@ -133,6 +136,17 @@ public:
     void CMYomiage(TMessage& msg); // speaks the time in words
     QString GetClassName() const;
 
+    // --- The teacher's record (record/keeping.cpp; they do nothing where it is not built) ---
+    void CMKiroku(TMessage& msg);     // 記録をとる: the record on or off
+    void CMClassNames(TMessage& msg); // クラスの名前: the class list
+    void CMKirokuView(TMessage& msg); // 記録を見る: the teacher's view
+    // Before a test: who is answering; false when the child went back from the names.
+    bool kirokuStart();
+    void kirokuPut();                             // question qno has been put
+    void kirokuJudged(bool right, bool timedOut); // question qno has been judged
+    void kirokuScore(int score);                  // the round has ended with this score
+    void kirokuRound(EndChoice choice);           // the next round begins
+
     // --- Drawing and state operations ---
     bool showBAN(Hdc& hdc);
     void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y);
@@ -227,11 +241,13 @@ protected:
 
 private:
     void buildMenu();
+    void buildKirokuMenu(QMenu* teacher); // the record's items, where it is built
     void bindDispatch();
     void tickFromTimer(int id);
     void buildFaceInput();
 
     Services svc_;
+    std::shared_ptr<TeacherRecord> record_; // the record's state while it is on
     QAction* yomiAction_ = nullptr;
     bool overYomi_ = false;
     // The times the drawn reading reads: hands hour, minute; digits hour, minute, 24-hour.

@@ -45,6 +45,7 @@ void judge(KurunWindow& w, Hdc& hdc) {
     w.bques->setText(kNextCaption);
     const KurunWindow::Mondai& q = w.toi[w.qno];
     const bool right = answerRight(q, {w.ji, w.fun}, {w.now.hour, w.now.minute});
+    w.kirokuJudged(right, false);
     w.stopTestTimer();
     w.qon = 1;
     w.ques[w.qno] = judgedMark(right);
@@ -58,6 +59,7 @@ void judge(KurunWindow& w, Hdc& hdc) {
 } // namespace
 
 void KurunWindow::handleBques(TMessage&) {
+    if (test == 0 && !kirokuStart()) return; // the child went back from the names
     services().sound->beep();
     Hdc hdc(canvas());
     if (test == 0) {
@@ -116,6 +118,7 @@ void KurunWindow::testTick(Hdc& hdc) {
     if (qtime >= qmax) {
         services().sound->beep();
         stopTestTimer();
+        kirokuJudged(false, true);
         ques[qno] = 1;
         answer = 1;
         qon = 1;
@@ -130,6 +133,7 @@ void KurunWindow::testTick(Hdc& hdc) {
 void KurunWindow::tend(Hdc& hdc) {
     if (qno != 9) return;
     const int score = scoreOf(ques);
+    kirokuScore(score);
     eb = offeredEndChoice(score);
     messageBox(score == 10 ? QStringLiteral("おめでとう，ぜんもんせいかいです。")
                            : QStringLiteral("正かいは，%1もんでした。").arg(score),
@@ -154,6 +158,7 @@ void KurunWindow::tend(Hdc& hdc) {
         break;
     }
     const EndChoice choice = endChoiceOf(eb);
+    kirokuRound(choice);
     qno = restartMarks(choice, ques);
     if (choice == EndChoice::New) shutudai2();
     takeKOTAE(hdc);

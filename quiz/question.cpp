@@ -62,4 +62,5 @@ void KurunWindow::shutudai() {
     default:
         break; // the child sets both sides from scratch
     }
+    kirokuPut();
 }

@@ -1,0 +1,181 @@
+#include "record/RecordPages.h"
+
+#include "record/RecordChart.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+struct Table {
+    QStringList header;
+    QList<QStringList> rows; // a cell may hold two lines
+};
+
+// Draws `t` into `r`, its rows as high as fit (two lines of text at most), in a font that fits.
+void drawTable(QPainter& p, const QRectF& r, const Table& t, const QList<qreal>& widths) {
+    const int lines = static_cast<int>(t.rows.size()) + 1;
+    const qreal rowHeight = std::min(r.height() / lines, QFontMetricsF(p.font(), p.device()).height() * 2.6);
+    QFont f = p.font();
+    if (QFontMetricsF(p.font(), p.device()).height() * 2.4 > rowHeight) {
+        f.setPointSizeF(f.pointSizeF() * rowHeight / (QFontMetricsF(p.font(), p.device()).height() * 2.4));
+        p.setFont(f);
+    }
+    qreal total = 0;
+    for (qreal w : widths)
+        total += w;
+    auto drawRow = [&](const QStringList& cells, qreal y, bool head) {
+        qreal x = r.left();
+        for (int c = 0; c < cells.size() && c < widths.size(); ++c) {
+            const qreal w = r.width() * widths[c] / total;
+            const QRectF cell(x, y, w, rowHeight);
+            if (head) p.fillRect(cell, QColor(230, 240, 230));
+            p.setPen(QColor(160, 160, 160));
+            p.drawRect(cell);
+            p.setPen(Qt::black);
+            p.drawText(cell.adjusted(rowHeight / 8, 0, -rowHeight / 8, 0),
+                       (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+                       cells[c]);
+            x += w;
+        }
+    };
+    drawRow(t.header, r.top(), true);
+    for (int i = 0; i < t.rows.size(); ++i)
+        drawRow(t.rows[i], r.top() + rowHeight * (i + 1), false);
+}
+
+QString cellWithMistake(const KindFigures& k) {
+    const QString m = mistakeName(k.commonMistake);
+    return m.isEmpty() ? figuresText(k) : figuresText(k) + QLatin1Char('\n') + m;
+}
+
+void drawHeading(QPainter& p, QRectF& area, const QString& title, const QString& sub) {
+    QFont big = p.font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    p.save();
+    p.setFont(big);
+    const qreal h = QFontMetricsF(p.font(), p.device()).height();
+    p.drawText(QRectF(area.left(), area.top(), area.width(), h), Qt::AlignLeft, title);
+    p.restore();
+    const qreal h2 = QFontMetricsF(p.font(), p.device()).height();
+    p.drawText(QRectF(area.left(), area.top() + h * 1.1, area.width(), h2), Qt::AlignLeft, sub);
+    area.setTop(area.top() + h * 1.1 + h2 * 1.6);
+}
+
+void classPage(QPainter& p, QRectF area, const Figures& f, const DateFilter& filter) {
+    drawHeading(p, area, QStringLiteral("ポポラン　クラスの記録"),
+                QStringLiteral("%1　%2人，%3問（正解 %4問），テスト %5回")
+                    .arg(periodText(filter))
+                    .arg(f.children.size())
+                    .arg(f.answered)
+                    .arg(f.right)
+                    .arg(f.tests));
+    Table t;
+    t.header << QStringLiteral("なまえ") << QStringLiteral("ぜんぶ");
+    QList<qreal> widths{2.2, 1.2};
+    for (int k = 0; k < kKinds; ++k) {
+        t.header << QStringLiteral("種類%1").arg(k + 1);
+        widths << 1.4;
+    }
+    for (const ChildFigures& c : f.children) {
+        QStringList row{childLabel(c.child), cellWithMistake(c.all)};
+        for (const KindFigures& k : c.kinds)
+            row << cellWithMistake(k);
+        t.rows << row;
+    }
+    const qreal chartHeight = area.height() * 0.3;
+    p.save();
+    drawTable(p, QRectF(area.left(), area.top(), area.width(), area.height() - chartHeight * 1.15),
+              t, widths);
+    p.restore();
+    QStringList legend;
+    for (int k = 0; k < kKinds; ++k)
+        legend << QStringLiteral("種類%1: %2").arg(k + 1).arg(kindName(k));
+    const qreal line = QFontMetricsF(p.font(), p.device()).height();
+    const QRectF chart(area.left(), area.bottom() - chartHeight, area.width(), chartHeight);
+    p.save();
+    QFont small = p.font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    p.setFont(small);
+    p.drawText(QRectF(area.left(), chart.top() - line * 1.1, area.width(), line),
+               Qt::AlignLeft, legend.join(QStringLiteral("　")));
+    p.restore();
+    drawRecordChart(p, chart, f);
+}
+
+void childPage(QPainter& p, QRectF area, const Figures& f, const QString& child,
+               const DateFilter& filter) {
+    const ChildFigures c = f.children.isEmpty() ? ChildFigures{child, {}, {}} : f.children.front();
+    drawHeading(p, area, QStringLiteral("ポポランの記録　%1").arg(childLabel(child)),
+                QStringLiteral("%1　%2問（正解 %3問），テスト %4回")
+                    .arg(periodText(filter))
+                    .arg(f.answered)
+                    .arg(f.right)
+                    .arg(f.tests));
+    Table t;
+    t.header << QStringLiteral("問題の種類") << QStringLiteral("答えた") << QStringLiteral("正解")
+             << QStringLiteral("多いまちがい");
+    for (int k = 0; k < kKinds; ++k) {
+        const KindFigures& kf = c.kinds[k];
+        t.rows << QStringList{kindName(k), QString::number(kf.answered), QString::number(kf.right),
+                              kf.commonCount > 0 ? QStringLiteral("%1（%2回）")
+                                                       .arg(mistakeName(kf.commonMistake))
+                                                       .arg(kf.commonCount)
+                                                 : QString()};
+    }
+    t.rows << QStringList{QStringLiteral("ぜんぶ"), QString::number(c.all.answered),
+                          QString::number(c.all.right),
+                          c.all.commonCount > 0 ? mistakeName(c.all.commonMistake) : QString()};
+    const qreal tableHeight = std::min(area.height() * 0.45, QFontMetricsF(p.font(), p.device()).height() * 2.6 * 8);
+    p.save();
+    drawTable(p, QRectF(area.left(), area.top(), area.width(), tableHeight), t, {3, 1, 1, 2.2});
+    p.restore();
+    const qreal top = area.top() + tableHeight + QFontMetricsF(p.font(), p.device()).height() * 2;
+    drawRecordChart(p, QRectF(area.left(), top, area.width(), std::min(area.bottom() - top,
+                                                                       area.height() * 0.4)),
+                    f);
+}
+
+} // namespace
+
+QString figuresText(const KindFigures& k) {
+    return k.answered == 0 ? QStringLiteral("－") : QStringLiteral("%1/%2").arg(k.right).arg(k.answered);
+}
+
+QString childLabel(const QString& child) {
+    return child.isEmpty() ? QStringLiteral("なまえなし") : child;
+}
+
+QString periodText(const DateFilter& filter) {
+    if (!filter.from.isValid() && !filter.to.isValid()) return QStringLiteral("すべての日");
+    const QString fmt = QStringLiteral("yyyy/MM/dd");
+    return QStringLiteral("%1 ～ %2")
+        .arg(filter.from.isValid() ? filter.from.toString(fmt) : QString(),
+             filter.to.isValid() ? filter.to.toString(fmt) : QString());
+}
+
+bool printRecord(QPagedPaintDevice& device, const RecordFolder& folder, const DateFilter& filter,
+                 const QStringList& children) {
+    QPainter p;
+    if (!p.begin(&device)) return false;
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
+    font.setPointSizeF(10);
+    p.setFont(font);
+    const QRectF page = QRectF(0, 0, p.device()->width(), p.device()->height());
+    const qreal margin = page.width() * 0.06;
+    const QRectF area = page.adjusted(margin, margin, -margin, -margin);
+    const Figures all = folder.figures(filter);
+    p.save();
+    classPage(p, area, all, filter);
+    p.restore();
+    for (const ChildFigures& c : all.children) {
+        if (!children.isEmpty() && !children.contains(c.child)) continue;
+        device.newPage();
+        p.save();
+        childPage(p, area, folder.figures(filter, &c.child), c.child, filter);
+        p.restore();
+    }
+    return p.end();
+}
