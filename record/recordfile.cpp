@@ -43,14 +43,6 @@ QVariant pragma(QSqlDatabase& db, const QString& name) {
     return q.value(0);
 }
 
-// The first bytes of every SQLite database.
-bool looksLikeSqlite(const QString& path, bool* empty) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(16);
-    *empty = head.isEmpty();
-    return head == QByteArray("SQLite format 3", 16);
-}
 
 // Makes a new record file at `path` from a temporary one, so that no reader ever sees a file
 // without its tables. False only when it could not be made; a file made meanwhile by another
@@ -125,6 +117,19 @@ QString recordFilePattern() {
     return kPrefix + QLatin1Char('*') + kSuffix;
 }
 
+RecordProblem checkRecordHeader(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return RecordProblem::Failed;
+    // The first bytes of every SQLite database, and a header's worth of them.
+    const QByteArray head = f.read(100);
+    if (head.size() < 100)
+        return head.isEmpty() || QByteArray("SQLite format 3").startsWith(head)
+                   ? RecordProblem::Damaged
+                   : RecordProblem::Foreign;
+    return head.startsWith(QByteArray("SQLite format 3", 16)) ? RecordProblem::None
+                                                              : RecordProblem::Foreign;
+}
+
 RecordProblem checkRecordFormat(QSqlDatabase& db) {
     const QVariant app = pragma(db, QStringLiteral("application_id"));
     if (!app.isValid()) return RecordProblem::Damaged;
@@ -159,9 +164,8 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& folder, const QStrin
     const FileCheck journal = checkClassFile(path + QStringLiteral("-journal"));
     if (journal == FileCheck::NotOurs || journal == FileCheck::NotPlain)
         return fail(RecordProblem::Unsafe);
-    bool empty = false;
-    if (!looksLikeSqlite(path, &empty))
-        return fail(empty ? RecordProblem::Damaged : RecordProblem::Foreign);
+    if (const RecordProblem head = checkRecordHeader(path); head != RecordProblem::None)
+        return fail(head);
 
     const QString name = newConnectionName();
     RecordProblem p = RecordProblem::None;
@@ -218,7 +222,9 @@ bool RecordFile::add(const AnswerEntry& e) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO answers(at, child, test, round, question, kind, qh, qm, dh, dm, target, "
-        "hands, digits, outcome, mistake, seconds) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        "hands, digits, outcome, mistake, seconds) "
+        // An empty name or mistake arrives as NULL.
+        "VALUES(?,coalesce(?,''),?,?,?,?,?,?,?,?,?,?,?,?,coalesce(?,''),?)"));
     const QVariantList values{recordStamp(e.at),
                               e.child,
                               e.test,
@@ -244,7 +250,7 @@ bool RecordFile::add(const ScoreEntry& e) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "INSERT INTO scores(at, child, test, round, score) VALUES(?,?,?,?,?)"));
+        "INSERT INTO scores(at, child, test, round, score) VALUES(?,coalesce(?,''),?,?,?)"));
     q.addBindValue(recordStamp(e.at));
     q.addBindValue(e.child);
     q.addBindValue(e.test);

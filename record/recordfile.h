@@ -37,6 +37,8 @@ enum class RecordProblem {
     Failed,  // it could not be made, opened or written (no room, no right to the folder)
 };
 
+// Whether the file at `path` begins as an SQLite database does (read before SQLite opens it).
+RecordProblem checkRecordHeader(const QString& path);
 // Why a database `db` opened on a record file cannot be used at a format this program reads.
 RecordProblem checkRecordFormat(QSqlDatabase& db);
 

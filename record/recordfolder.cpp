@@ -75,6 +75,10 @@ RecordFolder::RecordFolder(const QString& folder) {
             skipped_.append({file, RecordProblem::Unsafe});
             continue;
         }
+        if (const RecordProblem head = checkRecordHeader(path); head != RecordProblem::None) {
+            skipped_.append({file, head});
+            continue;
+        }
         const QString name = QStringLiteral("kurun-view-%1").arg(++serial);
         RecordProblem p = RecordProblem::None;
         {
