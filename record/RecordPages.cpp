@@ -12,8 +12,9 @@ struct Table {
     QList<QStringList> rows; // a cell may hold two lines
 };
 
-// Draws `t` into `r`, its rows as high as fit (two lines of text at most), in a font that fits.
-void drawTable(QPainter& p, const QRectF& r, const Table& t, const QList<qreal>& widths) {
+// Draws `t` into the top of `r`, its rows as high as fit (two lines of text at most), in a font
+// that fits; a cell's text too wide for it is drawn smaller. Returns the height drawn.
+qreal drawTable(QPainter& p, const QRectF& r, const Table& t, const QList<qreal>& widths) {
     const int lines = static_cast<int>(t.rows.size()) + 1;
     const qreal rowHeight = std::min(r.height() / lines, QFontMetricsF(p.font(), p.device()).height() * 2.6);
     QFont f = p.font();
@@ -33,15 +34,24 @@ void drawTable(QPainter& p, const QRectF& r, const Table& t, const QList<qreal>&
             p.setPen(QColor(160, 160, 160));
             p.drawRect(cell);
             p.setPen(Qt::black);
-            p.drawText(cell.adjusted(rowHeight / 8, 0, -rowHeight / 8, 0),
-                       (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+            const QRectF inside = cell.adjusted(rowHeight / 8, 0, -rowHeight / 8, 0);
+            qreal wide = 0;
+            for (const QString& line : cells[c].split(QLatin1Char('\n')))
+                wide = std::max(wide, QFontMetricsF(f, p.device()).horizontalAdvance(line));
+            QFont cellFont = f;
+            if (wide > inside.width())
+                cellFont.setPointSizeF(f.pointSizeF() * std::max(0.5, inside.width() / wide));
+            p.setFont(cellFont);
+            p.drawText(inside, (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
                        cells[c]);
+            p.setFont(f);
             x += w;
         }
     };
     drawRow(t.header, r.top(), true);
     for (int i = 0; i < t.rows.size(); ++i)
         drawRow(t.rows[i], r.top() + rowHeight * (i + 1), false);
+    return rowHeight * lines;
 }
 
 QString cellWithMistake(const KindFigures& k) {
@@ -85,23 +95,28 @@ void classPage(QPainter& p, QRectF area, const Figures& f, const DateFilter& fil
         t.rows << row;
     }
     const qreal chartHeight = area.height() * 0.3;
+    const qreal line = QFontMetricsF(p.font(), p.device()).height();
     p.save();
-    drawTable(p, QRectF(area.left(), area.top(), area.width(), area.height() - chartHeight * 1.15),
-              t, widths);
+    const qreal used = drawTable(
+        p, QRectF(area.left(), area.top(), area.width(), area.height() - chartHeight - line * 4), t,
+        widths);
     p.restore();
+    // The kinds' names under the table, three a line, then the chart.
     QStringList legend;
     for (int k = 0; k < kKinds; ++k)
         legend << QStringLiteral("種類%1: %2").arg(k + 1).arg(kindName(k));
-    const qreal line = QFontMetricsF(p.font(), p.device()).height();
-    const QRectF chart(area.left(), area.bottom() - chartHeight, area.width(), chartHeight);
     p.save();
     QFont small = p.font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setPointSizeF(small.pointSizeF() * 0.85);
     p.setFont(small);
-    p.drawText(QRectF(area.left(), chart.top() - line * 1.1, area.width(), line),
-               Qt::AlignLeft, legend.join(QStringLiteral("　")));
+    const qreal smallLine = QFontMetricsF(small, p.device()).height();
+    const qreal legendTop = area.top() + used + line * 0.5;
+    p.drawText(QRectF(area.left(), legendTop, area.width(), smallLine * 2), Qt::AlignLeft,
+               legend.mid(0, 3).join(QStringLiteral("　")) + QLatin1Char('\n') +
+                   legend.mid(3).join(QStringLiteral("　")));
     p.restore();
-    drawRecordChart(p, chart, f);
+    drawRecordChart(p, QRectF(area.left(), legendTop + smallLine * 2 + line, area.width(), chartHeight),
+                    f);
 }
 
 void childPage(QPainter& p, QRectF area, const Figures& f, const QString& child,
@@ -127,11 +142,12 @@ void childPage(QPainter& p, QRectF area, const Figures& f, const QString& child,
     t.rows << QStringList{QStringLiteral("ぜんぶ"), QString::number(c.all.answered),
                           QString::number(c.all.right),
                           c.all.commonCount > 0 ? mistakeName(c.all.commonMistake) : QString()};
-    const qreal tableHeight = std::min(area.height() * 0.45, QFontMetricsF(p.font(), p.device()).height() * 2.6 * 8);
     p.save();
-    drawTable(p, QRectF(area.left(), area.top(), area.width(), tableHeight), t, {3, 1, 1, 2.2});
+    const qreal used =
+        drawTable(p, QRectF(area.left(), area.top(), area.width(), area.height() * 0.45), t,
+                  {3, 1, 1, 2.2});
     p.restore();
-    const qreal top = area.top() + tableHeight + QFontMetricsF(p.font(), p.device()).height() * 2;
+    const qreal top = area.top() + used + QFontMetricsF(p.font(), p.device()).height() * 2;
     drawRecordChart(p, QRectF(area.left(), top, area.width(), std::min(area.bottom() - top,
                                                                        area.height() * 0.4)),
                     f);

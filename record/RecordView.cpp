@@ -190,12 +190,15 @@ void RecordView::refresh() {
     classTable_->resizeColumnsToContents();
     selected_ = kept ? static_cast<int>(children_.indexOf(keep)) : -1;
     if (selected_ >= 0) classTable_->selectRow(selected_);
-    showAnswers();
+    showAnswers(selected_ < 0 ? &f : nullptr);
 }
 
-void RecordView::showAnswers() {
+void RecordView::showAnswers(const Figures* classFigures) {
     const QString* child = selectedChild();
-    chart_->setFigures(child ? folder_->figures(filter(), child) : folder_->figures(filter()));
+    if (child)
+        chart_->setFigures(folder_->figures(filter(), child));
+    else
+        chart_->setFigures(classFigures ? *classFigures : folder_->figures(filter()));
     const QList<AnswerEntry> answers =
         child ? folder_->answers(filter(), child) : QList<AnswerEntry>();
     answerList_->setRowCount(static_cast<int>(answers.size()));

@@ -40,7 +40,9 @@ public:
 
 private:
     void refresh();
-    void showAnswers();
+    // The selected child's answers and chart, or the class's chart (from `classFigures` when
+    // they are at hand).
+    void showAnswers(const Figures* classFigures = nullptr);
     void askExport();
     void askPrint();
 
