@@ -48,7 +48,8 @@ void fill(const QString& folder, int account) {
     const QString name = QStringLiteral("acc%1").arg(account, 2, 10, QLatin1Char('0'));
     const QString path = RecordFile::open(folder, name, &p)->path();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
         db.setDatabaseName(path);
         db.open();
         db.transaction();
@@ -61,11 +62,10 @@ void fill(const QString& folder, int account) {
                 for (int i = 0; i < kQuestions; ++i) {
                     const AnswerEntry e = answerOf(account, day, t, i);
                     int at = 0;
-                    for (const QVariant& v :
-                         QVariantList{recordStamp(e.at), e.child, e.test, e.question, e.put.type,
-                                      e.put.qh, e.put.qm, e.put.dh, e.put.dm, clockText(e.target),
-                                      clockText(e.hands), clockText(e.digits), int(e.outcome),
-                                      mistakeKey(e.mistake), e.seconds})
+                    for (const QVariant& v : QVariantList{
+                             recordStamp(e.at), e.child, e.test, e.question, e.put.type, e.put.qh,
+                             e.put.qm, e.put.dh, e.put.dm, clockText(e.target), clockText(e.hands),
+                             clockText(e.digits), int(e.outcome), mistakeKey(e.mistake), e.seconds})
                         q.bindValue(at++, v);
                     if (!q.exec()) {
                         std::printf("insert failed\n");
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
         {
             RecordFolder f(folder);
             const Figures fig = f.figures({});
-            if (fig.children.size() != kAccounts) std::printf("wrong children: %lld\n", qlonglong(fig.children.size()));
+            if (fig.children.size() != kAccounts)
+                std::printf("wrong children: %lld\n", qlonglong(fig.children.size()));
         }
         opens.push_back(t.nsecsElapsed() / 1e6);
         t.restart();

@@ -118,8 +118,7 @@ public:
 class NamePicker {
 public:
     virtual ~NamePicker() = default;
-    virtual std::optional<QString> pick(QWidget* owner, const QStringList& names,
-                                        double scale) = 0;
+    virtual std::optional<QString> pick(QWidget* owner, const QStringList& names, double scale) = 0;
 };
 
 // Everything the main window uses of the outside world. Unset members get the real ones.

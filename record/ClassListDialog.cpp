@@ -14,11 +14,11 @@ ClassListDialog::ClassListDialog(QWidget* owner, const QString& list, double sca
     setObjectName(QStringLiteral("classList"));
     setFont(scaledFont(scale));
     auto* column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(
-        QStringLiteral("なまえ（または出席番号）を 1行に 1人ずつ 書いてください。\n"
-                       "ﾃｽﾄの前に，こどもが ここから じぶんの なまえを えらびます。\n"
-                       "空にすると，アカウントの名前で記録します。"),
-        this));
+    column->addWidget(
+        new QLabel(QStringLiteral("なまえ（または出席番号）を 1行に 1人ずつ 書いてください。\n"
+                                  "ﾃｽﾄの前に，こどもが ここから じぶんの なまえを えらびます。\n"
+                                  "空にすると，アカウントの名前で記録します。"),
+                   this));
     edit_ = new QPlainTextEdit(list, this);
     edit_->setMinimumSize(static_cast<int>(320 * scale), static_cast<int>(260 * scale));
     column->addWidget(edit_);

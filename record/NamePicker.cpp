@@ -29,7 +29,8 @@ NamePickerDialog::NamePickerDialog(QWidget* owner, const QStringList& names, dou
     // Roughly square, at most six columns.
     const int count = static_cast<int>(names.size()) + 1;
     columns_ = std::clamp(static_cast<int>(std::ceil(std::sqrt(count))), 1, 6);
-    const QSize size(static_cast<int>(kButtonWidth * scale), static_cast<int>(kButtonHeight * scale));
+    const QSize size(static_cast<int>(kButtonWidth * scale),
+                     static_cast<int>(kButtonHeight * scale));
     auto add = [&](const QString& text, const QString& name) {
         auto* b = new QPushButton(text, this);
         b->setMinimumSize(size);
@@ -54,15 +55,25 @@ void NamePickerDialog::keyPressEvent(QKeyEvent* e) {
     const int at = static_cast<int>(buttons_.indexOf(qobject_cast<QPushButton*>(focusWidget())));
     int step = 0;
     switch (e->key()) {
-    case Qt::Key_Left: step = -1; break;
-    case Qt::Key_Right: step = 1; break;
-    case Qt::Key_Up: step = -columns_; break;
-    case Qt::Key_Down: step = columns_; break;
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -columns_;
+        break;
+    case Qt::Key_Down:
+        step = columns_;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (at >= 0) buttons_[at]->click();
         return;
-    default: QDialog::keyPressEvent(e); return;
+    default:
+        QDialog::keyPressEvent(e);
+        return;
     }
     const int to = std::clamp(at < 0 ? 0 : at + step, 0, static_cast<int>(buttons_.size()) - 1);
     buttons_[to]->setFocus(Qt::TabFocusReason);

@@ -16,7 +16,8 @@ void drawTitle(QPainter& p, const QRectF& r, const QString& text) {
 void drawRightByDay(QPainter& p, const QRectF& box, const QList<DayFigures>& days) {
     const qreal line = QFontMetricsF(p.font(), p.device()).height();
     drawTitle(p, box, QStringLiteral("正解の割合（日ごと）"));
-    const qreal labelWidth = QFontMetricsF(p.font(), p.device()).horizontalAdvance(QStringLiteral("100%")) + line / 2;
+    const qreal labelWidth =
+        QFontMetricsF(p.font(), p.device()).horizontalAdvance(QStringLiteral("100%")) + line / 2;
     const QRectF plot(box.left() + labelWidth, box.top() + line * 1.5,
                       box.width() - labelWidth - line / 2, box.height() - line * 3);
     if (plot.width() <= 0 || plot.height() <= 0) return;
@@ -37,8 +38,9 @@ void drawRightByDay(QPainter& p, const QRectF& box, const QList<DayFigures>& day
     const qint64 first = days.front().day.toJulianDay(), last = days.back().day.toJulianDay();
     const qreal span = std::max<qint64>(1, last - first);
     auto at = [&](const DayFigures& d) {
-        const qreal x = days.size() == 1 ? plot.center().x()
-                                         : plot.left() + plot.width() * (d.day.toJulianDay() - first) / span;
+        const qreal x = days.size() == 1
+                            ? plot.center().x()
+                            : plot.left() + plot.width() * (d.day.toJulianDay() - first) / span;
         const qreal share = d.answered > 0 ? qreal(d.right) / d.answered : 0;
         return QPointF(x, plot.bottom() - plot.height() * share);
     };
@@ -66,10 +68,12 @@ void drawMistakes(QPainter& p, const QRectF& box, const std::array<int, kMistake
     drawTitle(p, box, QStringLiteral("まちがいの種類"));
     qreal nameWidth = 0;
     for (int m = 1; m < kMistakes; ++m)
-        nameWidth = std::max(nameWidth, QFontMetricsF(p.font(), p.device()).horizontalAdvance(
-                                            mistakeName(static_cast<Mistake>(m))));
+        nameWidth =
+            std::max(nameWidth, QFontMetricsF(p.font(), p.device())
+                                    .horizontalAdvance(mistakeName(static_cast<Mistake>(m))));
     nameWidth += line / 2;
-    const qreal countWidth = QFontMetricsF(p.font(), p.device()).horizontalAdvance(QStringLiteral("00000"));
+    const qreal countWidth =
+        QFontMetricsF(p.font(), p.device()).horizontalAdvance(QStringLiteral("00000"));
     const QRectF plot(box.left() + nameWidth, box.top() + line * 1.5,
                       box.width() - nameWidth - countWidth, box.height() - line * 1.5);
     if (plot.width() <= 0 || plot.height() <= 0) return;

@@ -16,10 +16,12 @@ struct Table {
 // that fits; a cell's text too wide for it is drawn smaller. Returns the height drawn.
 qreal drawTable(QPainter& p, const QRectF& r, const Table& t, const QList<qreal>& widths) {
     const int lines = static_cast<int>(t.rows.size()) + 1;
-    const qreal rowHeight = std::min(r.height() / lines, QFontMetricsF(p.font(), p.device()).height() * 2.6);
+    const qreal rowHeight =
+        std::min(r.height() / lines, QFontMetricsF(p.font(), p.device()).height() * 2.6);
     QFont f = p.font();
     if (QFontMetricsF(p.font(), p.device()).height() * 2.4 > rowHeight) {
-        f.setPointSizeF(f.pointSizeF() * rowHeight / (QFontMetricsF(p.font(), p.device()).height() * 2.4));
+        f.setPointSizeF(f.pointSizeF() * rowHeight /
+                        (QFontMetricsF(p.font(), p.device()).height() * 2.4));
         p.setFont(f);
     }
     qreal total = 0;
@@ -115,8 +117,8 @@ void classPage(QPainter& p, QRectF area, const Figures& f, const DateFilter& fil
                legend.mid(0, 3).join(QStringLiteral("　")) + QLatin1Char('\n') +
                    legend.mid(3).join(QStringLiteral("　")));
     p.restore();
-    drawRecordChart(p, QRectF(area.left(), legendTop + smallLine * 2 + line, area.width(), chartHeight),
-                    f);
+    drawRecordChart(
+        p, QRectF(area.left(), legendTop + smallLine * 2 + line, area.width(), chartHeight), f);
 }
 
 void childPage(QPainter& p, QRectF area, const Figures& f, const QString& child,
@@ -143,20 +145,21 @@ void childPage(QPainter& p, QRectF area, const Figures& f, const QString& child,
                           QString::number(c.all.right),
                           c.all.commonCount > 0 ? mistakeName(c.all.commonMistake) : QString()};
     p.save();
-    const qreal used =
-        drawTable(p, QRectF(area.left(), area.top(), area.width(), area.height() * 0.45), t,
-                  {3, 1, 1, 2.2});
+    const qreal used = drawTable(
+        p, QRectF(area.left(), area.top(), area.width(), area.height() * 0.45), t, {3, 1, 1, 2.2});
     p.restore();
     const qreal top = area.top() + used + QFontMetricsF(p.font(), p.device()).height() * 2;
-    drawRecordChart(p, QRectF(area.left(), top, area.width(), std::min(area.bottom() - top,
-                                                                       area.height() * 0.4)),
-                    f);
+    drawRecordChart(
+        p,
+        QRectF(area.left(), top, area.width(), std::min(area.bottom() - top, area.height() * 0.4)),
+        f);
 }
 
 } // namespace
 
 QString figuresText(const KindFigures& k) {
-    return k.answered == 0 ? QStringLiteral("－") : QStringLiteral("%1/%2").arg(k.right).arg(k.answered);
+    return k.answered == 0 ? QStringLiteral("－")
+                           : QStringLiteral("%1/%2").arg(k.right).arg(k.answered);
 }
 
 QString childLabel(const QString& child) {

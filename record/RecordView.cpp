@@ -25,12 +25,17 @@ namespace {
 
 QString problemText(RecordProblem p) {
     switch (p) {
-    case RecordProblem::Damaged: return QStringLiteral("こわれています");
-    case RecordProblem::Foreign: return QStringLiteral("記録のファイルではありません");
-    case RecordProblem::Newer: return QStringLiteral("新しい版のプログラムのものです");
-    case RecordProblem::Unsafe: return QStringLiteral("ふつうのファイルではありません");
+    case RecordProblem::Damaged:
+        return QStringLiteral("こわれています");
+    case RecordProblem::Foreign:
+        return QStringLiteral("記録のファイルではありません");
+    case RecordProblem::Newer:
+        return QStringLiteral("新しい版のプログラムのものです");
+    case RecordProblem::Unsafe:
+        return QStringLiteral("ふつうのファイルではありません");
     case RecordProblem::Failed:
-    case RecordProblem::None: break;
+    case RecordProblem::None:
+        break;
     }
     return QStringLiteral("開けません");
 }
@@ -229,8 +234,9 @@ bool RecordView::print(QPagedPaintDevice& device) const {
 }
 
 void RecordView::askExport() {
-    const QString suggested = QDir::home().filePath(
-        QStringLiteral("kiroku-%1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    const QString suggested =
+        QDir::home().filePath(QStringLiteral("kiroku-%1.csv")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSVに書き出す"),
                                                       suggested, QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) return;
@@ -246,5 +252,6 @@ void RecordView::askPrint() {
     dialog.setWindowTitle(QStringLiteral("記録の印刷"));
     if (dialog.exec() != QDialog::Accepted) return;
     if (!print(printer))
-        QMessageBox::warning(this, QStringLiteral("記録"), QStringLiteral("印刷できませんでした。"));
+        QMessageBox::warning(this, QStringLiteral("記録"),
+                             QStringLiteral("印刷できませんでした。"));
 }

@@ -19,21 +19,21 @@ QString csvRow(const QStringList& fields) {
 }
 
 QStringList csvHeader() {
-    return {QStringLiteral("日時"),     QStringLiteral("なまえ"),     QStringLiteral("テスト"),
-            QStringLiteral("回"),       QStringLiteral("問題"),       QStringLiteral("種類"),
-            QStringLiteral("出題"),     QStringLiteral("正しい時刻"), QStringLiteral("はり"),
-            QStringLiteral("すうじ"),   QStringLiteral("結果"),       QStringLiteral("まちがい"),
+    return {QStringLiteral("日時"),   QStringLiteral("なまえ"),     QStringLiteral("テスト"),
+            QStringLiteral("回"),     QStringLiteral("問題"),       QStringLiteral("種類"),
+            QStringLiteral("出題"),   QStringLiteral("正しい時刻"), QStringLiteral("はり"),
+            QStringLiteral("すうじ"), QStringLiteral("結果"),       QStringLiteral("まちがい"),
             QStringLiteral("秒")};
 }
 
 QStringList csvFields(const AnswerEntry& e) {
     // The times as put: the given time, and the offset where the kind has one.
     QString put = clockText({e.put.qh, e.put.qm});
-    if (e.put.type >= 2) put += QStringLiteral(" %1%2:%3")
-                                    .arg(e.put.dh < 0 || e.put.dm < 0 ? QStringLiteral("-")
-                                                                       : QStringLiteral("+"))
-                                    .arg(std::abs(e.put.dh))
-                                    .arg(std::abs(e.put.dm), 2, 10, QLatin1Char('0'));
+    if (e.put.type >= 2)
+        put += QStringLiteral(" %1%2:%3")
+                   .arg(e.put.dh < 0 || e.put.dm < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                   .arg(std::abs(e.put.dh))
+                   .arg(std::abs(e.put.dm), 2, 10, QLatin1Char('0'));
     return {e.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             e.child,
             QString::number(e.test),

@@ -47,11 +47,11 @@ AnswerEntry judgedEntry(const Mondai& q, int qno, ClockTime hands, ClockTime dig
 Round roundAfter(EndChoice choice);
 
 // Names a teacher reads in the view and in the exported file.
-QString kindName(int kind);          // the settings dialog's words for the question kind
-QString outcomeName(Outcome o);      // 正解 / まちがい / 時間切れ
-QString mistakeName(Mistake m);      // empty for None
-QString roundName(Round r);          // 1回目 / まちがいをもう一度 / 同じ問題をもう一度
-QString clockText(ClockTime t);      // "15:05"
+QString kindName(int kind);     // the settings dialog's words for the question kind
+QString outcomeName(Outcome o); // 正解 / まちがい / 時間切れ
+QString mistakeName(Mistake m); // empty for None
+QString roundName(Round r); // 1回目 / まちがいをもう一度 / 同じ問題をもう一度
+QString clockText(ClockTime t);            // "15:05"
 ClockTime fromClockText(const QString& s); // 0:00 for a text that is no time
 // The stable key of a mistake inside the file, and back (None for an unknown key).
 QString mistakeKey(Mistake m);

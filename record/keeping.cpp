@@ -32,11 +32,13 @@ QString recordProblemText(RecordProblem p, const QString& path) {
                    "記録のファイル %1 は 新しい版のポポランのものです。記録はとりません。")
             .arg(name);
     case RecordProblem::Unsafe:
-        return QStringLiteral("記録のファイル %1 は このアカウントのふつうのファイルではありません。"
-                              "記録はとりません。")
+        return QStringLiteral(
+                   "記録のファイル %1 は このアカウントのふつうのファイルではありません。"
+                   "記録はとりません。")
             .arg(name);
     case RecordProblem::Failed:
-    case RecordProblem::None: break;
+    case RecordProblem::None:
+        break;
     }
     return QStringLiteral("記録のファイル %1 に書けません。記録はとりません。").arg(name);
 }
@@ -84,8 +86,9 @@ void KurunWindow::CMKirokuView(TMessage&) {
         record_->view->activateWindow();
         return;
     }
-    record_->view = new RecordView(svc_.settingsDir.isEmpty() ? QDir::currentPath() : svc_.settingsDir,
-                                   client()->scale(), this);
+    record_->view =
+        new RecordView(svc_.settingsDir.isEmpty() ? QDir::currentPath() : svc_.settingsDir,
+                       client()->scale(), this);
     record_->view->show();
 }
 
@@ -109,10 +112,10 @@ bool KurunWindow::kirokuStart() {
         r.file = RecordFile::open(svc_.settingsDir, account, &problem);
         if (!r.file) {
             r.refused = true;
-            messageBox(recordProblemText(problem, QDir(svc_.settingsDir.isEmpty()
-                                                           ? QStringLiteral(".")
-                                                           : svc_.settingsDir)
-                                                      .filePath(recordFileName(account))),
+            messageBox(recordProblemText(
+                           problem,
+                           QDir(svc_.settingsDir.isEmpty() ? QStringLiteral(".") : svc_.settingsDir)
+                               .filePath(recordFileName(account))),
                        QStringLiteral("記録"), MB_OK | MB_ICONEXCLAMATION);
             return true;
         }
@@ -132,7 +135,9 @@ void KurunWindow::kirokuJudged(bool right, bool timedOut) {
     if (!record_ || !record_->active || qno < 0 || qno > 9) return;
     TeacherRecord& r = *record_;
     AnswerEntry e = judgedEntry(toi[qno], qno, {ji, fun}, {now.hour, now.minute},
-                                timedOut ? Outcome::TimedOut : right ? Outcome::Right : Outcome::Wrong,
+                                timedOut ? Outcome::TimedOut
+                                : right  ? Outcome::Right
+                                         : Outcome::Wrong,
                                 r.putAt, nowOf(svc_));
     e.child = r.child;
     e.test = r.test;

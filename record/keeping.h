@@ -14,8 +14,9 @@ class TeacherRecord {
 public:
     QAction* keepAction = nullptr; // 記録をとる
     std::unique_ptr<RecordFile> file;
-    bool refused = false; // a problem was shown: nothing is recorded until the record is turned on again
-    bool active = false;  // the test running is being recorded
+    bool refused =
+        false; // a problem was shown: nothing is recorded until the record is turned on again
+    bool active = false; // the test running is being recorded
     QString child;
     int test = 0;
     Round round = Round::First;

@@ -43,7 +43,6 @@ QVariant pragma(QSqlDatabase& db, const QString& name) {
     return q.value(0);
 }
 
-
 // Makes a new record file at `path` from a temporary one, so that no reader ever sees a file
 // without its tables. False only when it could not be made; a file made meanwhile by another
 // copy of the program is left to the checks.
@@ -58,8 +57,8 @@ bool createRecordFile(const QString& path) {
             db.setDatabaseName(temp);
             if (db.open()) {
                 made = exec(db, QStringLiteral("PRAGMA journal_mode=DELETE")) &&
-                       exec(db, QStringLiteral("PRAGMA application_id=%1")
-                                    .arg(kRecordApplicationId)) &&
+                       exec(db,
+                            QStringLiteral("PRAGMA application_id=%1").arg(kRecordApplicationId)) &&
                        exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kRecordFormat)) &&
                        db.transaction();
                 if (made) {
@@ -99,7 +98,8 @@ QString recordFileName(const QString& account) {
         if (plain)
             out += QLatin1Char(c);
         else
-            out += QStringLiteral("%%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'))
+            out += QStringLiteral("%%1")
+                       .arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'))
                        .toUpper();
     }
     return out + kSuffix;
@@ -107,8 +107,8 @@ QString recordFileName(const QString& account) {
 
 QString accountOfRecordFile(const QString& fileName) {
     if (!fileName.startsWith(kPrefix) || !fileName.endsWith(kSuffix)) return {};
-    const QString middle = fileName.mid(kPrefix.size(), fileName.size() - kPrefix.size() -
-                                                            kSuffix.size());
+    const QString middle =
+        fileName.mid(kPrefix.size(), fileName.size() - kPrefix.size() - kSuffix.size());
     if (middle.isEmpty()) return {};
     return QString::fromUtf8(QByteArray::fromPercentEncoding(middle.toLatin1()));
 }
@@ -144,8 +144,8 @@ RecordProblem checkRecordFormat(QSqlDatabase& db) {
 
 std::unique_ptr<RecordFile> RecordFile::open(const QString& folder, const QString& account,
                                              RecordProblem* problem) {
-    const QString path = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-                             .filePath(recordFileName(account));
+    const QString path =
+        QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(recordFileName(account));
     auto fail = [&](RecordProblem p) {
         *problem = p;
         return std::unique_ptr<RecordFile>();

@@ -84,8 +84,7 @@ RecordFolder::RecordFolder(const QString& folder) {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(path);
-            db.setConnectOptions(
-                QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
             p = db.open() ? checkRecordFormat(db) : RecordProblem::Failed;
             if (p != RecordProblem::None) db.close();
         }
@@ -115,10 +114,11 @@ Figures RecordFolder::figures(const DateFilter& filter, const QString* child) co
     QHash<QString, std::array<std::array<int, kMistakes>, kKinds + 1>> mistakes;
     QMap<QDate, DayFigures> days;
     for (const QString& c : connections_) {
-        QSqlQuery q = run(c,
-                          QStringLiteral("SELECT child, kind, count(*), sum(outcome = 1) FROM answers") +
-                              w.sql + QStringLiteral(" GROUP BY child, kind"),
-                          w.values);
+        QSqlQuery q =
+            run(c,
+                QStringLiteral("SELECT child, kind, count(*), sum(outcome = 1) FROM answers") +
+                    w.sql + QStringLiteral(" GROUP BY child, kind"),
+                w.values);
         while (q.next()) {
             const QString name = q.value(0).toString();
             const int kind = q.value(1).toInt();
@@ -134,11 +134,12 @@ Figures RecordFolder::figures(const DateFilter& filter, const QString* child) co
             f.answered += n;
             f.right += right;
         }
-        q = run(c,
-                QStringLiteral("SELECT child, kind, mistake, count(*) FROM answers") +
-                    (w.sql.isEmpty() ? QStringLiteral(" WHERE ") : w.sql + QStringLiteral(" AND ")) +
-                    QStringLiteral("outcome = 0 GROUP BY child, kind, mistake"),
-                w.values);
+        q = run(
+            c,
+            QStringLiteral("SELECT child, kind, mistake, count(*) FROM answers") +
+                (w.sql.isEmpty() ? QStringLiteral(" WHERE ") : w.sql + QStringLiteral(" AND ")) +
+                QStringLiteral("outcome = 0 GROUP BY child, kind, mistake"),
+            w.values);
         while (q.next()) {
             const int kind = std::clamp(q.value(1).toInt(), 0, kKinds);
             const int m = static_cast<int>(mistakeFromKey(q.value(2).toString()));
@@ -148,10 +149,11 @@ Figures RecordFolder::figures(const DateFilter& filter, const QString* child) co
             countMistake(counts[kKinds], m, n);
             countMistake(f.mistakes, m, n);
         }
-        q = run(c,
-                QStringLiteral("SELECT substr(at, 1, 10), count(*), sum(outcome = 1) FROM answers") +
-                    w.sql + QStringLiteral(" GROUP BY 1"),
-                w.values);
+        q = run(
+            c,
+            QStringLiteral("SELECT substr(at, 1, 10), count(*), sum(outcome = 1) FROM answers") +
+                w.sql + QStringLiteral(" GROUP BY 1"),
+            w.values);
         while (q.next()) {
             const QDate day = QDate::fromString(q.value(0).toString(), Qt::ISODate);
             DayFigures& d = days[day];
@@ -192,11 +194,10 @@ void RecordFolder::forEachAnswer(const DateFilter& filter, const QString* child,
             e.test = q.value(2).toInt();
             e.round = static_cast<Round>(std::clamp(q.value(3).toInt(), 0, 2));
             e.question = q.value(4).toInt();
-            e.put = Mondai{static_cast<int16_t>(q.value(5).toInt()),
-                           static_cast<int16_t>(q.value(6).toInt()),
-                           static_cast<int16_t>(q.value(7).toInt()),
-                           static_cast<int16_t>(q.value(8).toInt()),
-                           static_cast<int16_t>(q.value(9).toInt())};
+            e.put = Mondai{
+                static_cast<int16_t>(q.value(5).toInt()), static_cast<int16_t>(q.value(6).toInt()),
+                static_cast<int16_t>(q.value(7).toInt()), static_cast<int16_t>(q.value(8).toInt()),
+                static_cast<int16_t>(q.value(9).toInt())};
             e.target = fromClockText(q.value(10).toString());
             e.hands = fromClockText(q.value(11).toString());
             e.digits = fromClockText(q.value(12).toString());

@@ -36,8 +36,8 @@ struct DayFigures {
 };
 
 struct Figures {
-    QList<ChildFigures> children; // by name
-    QList<DayFigures> days;        // by day
+    QList<ChildFigures> children;          // by name
+    QList<DayFigures> days;                // by day
     std::array<int, kMistakes> mistakes{}; // named mistakes by kind of mistake ([0]: unnamed)
     int answered = 0;
     int right = 0;

@@ -90,7 +90,8 @@ QList<QStringList> parseCsv(const QString& text) {
         } else if (c == QLatin1Char(',')) {
             row << field;
             field.clear();
-        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                   text[i + 1] == QLatin1Char('\n')) {
             row << field;
             rows << row;
             row.clear();
@@ -117,11 +118,16 @@ private slots:
     void fileNamesKeepAccountsApart_data() {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("file");
-        QTest::newRow("plain") << "taro" << "kiroku-taro.sqlite";
-        QTest::newRow("dots and dashes") << "t.yamada-2_b" << "kiroku-t.yamada-2_b.sqlite";
-        QTest::newRow("space and slash") << "a b/c" << "kiroku-a%20b%2Fc.sqlite";
-        QTest::newRow("percent") << "50%" << "kiroku-50%25.sqlite";
-        QTest::newRow("japanese") << "たろう" << "kiroku-%E3%81%9F%E3%82%8D%E3%81%86.sqlite";
+        QTest::newRow("plain") << "taro"
+                               << "kiroku-taro.sqlite";
+        QTest::newRow("dots and dashes") << "t.yamada-2_b"
+                                         << "kiroku-t.yamada-2_b.sqlite";
+        QTest::newRow("space and slash") << "a b/c"
+                                         << "kiroku-a%20b%2Fc.sqlite";
+        QTest::newRow("percent") << "50%"
+                                 << "kiroku-50%25.sqlite";
+        QTest::newRow("japanese") << "たろう"
+                                  << "kiroku-%E3%81%9F%E3%82%8D%E3%81%86.sqlite";
     }
     void fileNamesKeepAccountsApart() {
         QFETCH(QString, account);
@@ -138,8 +144,10 @@ private slots:
         QTest::addColumn<int>("mistake");
         // Type 1: the hands are set to the digits' 15:10.
         const Mondai q{1, 15, 10, 0, 0};
-        QTest::newRow("right") << q << ClockTime{15, 10} << int(Outcome::Right) << int(Mistake::None);
-        QTest::newRow("half day") << q << ClockTime{3, 10} << int(Outcome::Wrong) << int(Mistake::HalfDay);
+        QTest::newRow("right") << q << ClockTime{15, 10} << int(Outcome::Right)
+                               << int(Mistake::None);
+        QTest::newRow("half day") << q << ClockTime{3, 10} << int(Outcome::Wrong)
+                                  << int(Mistake::HalfDay);
         QTest::newRow("swapped") << q << ClockTime{14, 15} << int(Outcome::Wrong)
                                  << int(Mistake::HandsSwapped);
         QTest::newRow("timed out names none")
@@ -230,8 +238,9 @@ private slots:
             const QList<AnswerEntry> rows = RecordFolder(dir.path()).answers({});
             // Every answer reported committed is there, whole; at most the one being written
             // when the kill came is there beyond them.
-            QVERIFY2(rows.size() == last + 1 || rows.size() == last + 2,
-                     qPrintable(QStringLiteral("%1 rows, %2 reported").arg(rows.size()).arg(last + 1)));
+            QVERIFY2(
+                rows.size() == last + 1 || rows.size() == last + 2,
+                qPrintable(QStringLiteral("%1 rows, %2 reported").arg(rows.size()).arg(last + 1)));
             for (int n = 0; n < rows.size(); ++n)
                 QVERIFY(rows[n] == numbered(n));
             kept = static_cast<int>(rows.size());
@@ -310,7 +319,8 @@ private slots:
                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
                 db.setDatabaseName(path);
                 QVERIFY(db.open());
-                QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version=%1").arg(kRecordFormat + 1)));
+                QVERIFY(QSqlQuery(db).exec(
+                    QStringLiteral("PRAGMA user_version=%1").arg(kRecordFormat + 1)));
                 db.close();
                 db = {};
                 QSqlDatabase::removeDatabase("newer");
@@ -395,9 +405,10 @@ private slots:
                   entry(QString(), 2, Outcome::Right, Mistake::None, at(2, 10, 0))})
                 QVERIFY(room1->add(e));
             QVERIFY(room2->add(entry(aoi, 0, Outcome::Wrong, Mistake::HalfDay, at(2, 11, 0))));
-            QVERIFY(room2->add(entry(QStringLiteral("けん"), 5, Outcome::Right, Mistake::None,
-                                     at(2, 11, 1))));
-            QVERIFY(room2->add(ScoreEntry{at(2, 11, 2), QStringLiteral("けん"), 1, Round::First, 10}));
+            QVERIFY(room2->add(
+                entry(QStringLiteral("けん"), 5, Outcome::Right, Mistake::None, at(2, 11, 1))));
+            QVERIFY(
+                room2->add(ScoreEntry{at(2, 11, 2), QStringLiteral("けん"), 1, Round::First, 10}));
         }
         writeAll(dir.filePath(recordFileName("broken")), "not a record");
         RecordFolder folder(dir.path());
@@ -452,13 +463,20 @@ private slots:
     void csvFieldsAreQuotedWhereTheyMustBe_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain") << "あおい" << "あおい";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("comma") << "a,b" << "\"a,b\"";
-        QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
-        QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
-        QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
-        QTest::newRow("leading space") << " a" << "\" a\"";
+        QTest::newRow("plain") << "あおい"
+                               << "あおい";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("comma") << "a,b"
+                               << "\"a,b\"";
+        QTest::newRow("quote") << "say \"hi\""
+                               << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line break") << "a\nb"
+                                    << "\"a\nb\"";
+        QTest::newRow("carriage return") << "a\rb"
+                                         << "\"a\rb\"";
+        QTest::newRow("leading space") << " a"
+                                       << "\" a\"";
     }
     void csvFieldsAreQuotedWhereTheyMustBe() {
         QFETCH(QString, field);

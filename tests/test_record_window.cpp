@@ -96,7 +96,8 @@ void handMadeRecord(const QString& dir) {
         add(*b, ken, 5, day % 2 ? Outcome::TimedOut : Outcome::Right, Mistake::None, day);
     }
     add(*b, QString(), 4, Outcome::Wrong, Mistake::HourAhead, 20);
-    QVERIFY(b->add(ScoreEntry{QDateTime(QDate(2026, 11, 20), QTime(9, 30)), ken, 1, Round::First, 7}));
+    QVERIFY(
+        b->add(ScoreEntry{QDateTime(QDate(2026, 11, 20), QTime(9, 30)), ken, 1, Round::First, 7}));
 }
 
 } // namespace
@@ -331,7 +332,8 @@ private slots:
         QTemporaryDir dir;
         handMadeRecord(dir.path());
         RecordView view(dir.path(), 1.0);
-        const QString pdf = QDir(QStringLiteral(KURUN_BINARY_DIR)).filePath("renders/record_print.pdf");
+        const QString pdf =
+            QDir(QStringLiteral(KURUN_BINARY_DIR)).filePath("renders/record_print.pdf");
         QDir().mkpath(QFileInfo(pdf).path());
         {
             QPdfWriter writer(pdf);
