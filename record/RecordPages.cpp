@@ -57,8 +57,7 @@ qreal drawTable(QPainter& p, const QRectF& r, const Table& t, const QList<qreal>
 }
 
 QString cellWithMistake(const KindFigures& k) {
-    const QString m = mistakeName(k.commonMistake);
-    return m.isEmpty() ? figuresText(k) : figuresText(k) + QLatin1Char('\n') + m;
+    return figuresWithMistake(k, QStringLiteral("\n"));
 }
 
 void drawHeading(QPainter& p, QRectF& area, const QString& title, const QString& sub) {
@@ -160,6 +159,11 @@ void childPage(QPainter& p, QRectF area, const Figures& f, const QString& child,
 QString figuresText(const KindFigures& k) {
     return k.answered == 0 ? QStringLiteral("－")
                            : QStringLiteral("%1/%2").arg(k.right).arg(k.answered);
+}
+
+QString figuresWithMistake(const KindFigures& k, const QString& separator) {
+    const QString m = mistakeName(k.commonMistake);
+    return m.isEmpty() ? figuresText(k) : figuresText(k) + separator + m;
 }
 
 QString childLabel(const QString& child) {

@@ -8,6 +8,8 @@
 
 // What the view and the pages write in a cell: "8/10" (right of answered), "－" for none.
 QString figuresText(const KindFigures& k);
+// The same with the most frequent mistake after `separator`, where there is one.
+QString figuresWithMistake(const KindFigures& k, const QString& separator);
 // A child's name as the teacher reads it (なまえなし for none).
 QString childLabel(const QString& child);
 // The days of a filter in words.

@@ -185,8 +185,7 @@ void RecordView::refresh() {
         children_ << c.child;
         setCell(classTable_, row, 0, childLabel(c.child));
         auto text = [](const KindFigures& k) {
-            const QString m = mistakeName(k.commonMistake);
-            return m.isEmpty() ? figuresText(k) : figuresText(k) + QStringLiteral("　") + m;
+            return figuresWithMistake(k, QStringLiteral("　"));
         };
         setCell(classTable_, row, 1, text(c.all));
         for (int k = 0; k < kKinds; ++k)

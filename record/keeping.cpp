@@ -96,7 +96,8 @@ bool KurunWindow::kirokuStart() {
     if (!record_ || !svc_.preferences->recordKept()) return true;
     TeacherRecord& r = *record_;
     r.active = false;
-    QString child = svc_.account.isEmpty() ? loginName() : svc_.account;
+    const QString account = svc_.account.isEmpty() ? loginName() : svc_.account;
+    QString child = account;
     const QStringList names = classNames(svc_.preferences->classList());
     if (!names.isEmpty()) {
         std::shared_ptr<NamePicker> picker = svc_.namePicker;
@@ -107,15 +108,11 @@ bool KurunWindow::kirokuStart() {
     }
     if (r.refused) return true;
     if (!r.file) {
-        const QString account = svc_.account.isEmpty() ? loginName() : svc_.account;
         RecordProblem problem = RecordProblem::None;
         r.file = RecordFile::open(svc_.settingsDir, account, &problem);
         if (!r.file) {
             r.refused = true;
-            messageBox(recordProblemText(
-                           problem,
-                           QDir(svc_.settingsDir.isEmpty() ? QStringLiteral(".") : svc_.settingsDir)
-                               .filePath(recordFileName(account))),
+            messageBox(recordProblemText(problem, recordFilePath(svc_.settingsDir, account)),
                        QStringLiteral("記録"), MB_OK | MB_ICONEXCLAMATION);
             return true;
         }

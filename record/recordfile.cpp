@@ -105,6 +105,10 @@ QString recordFileName(const QString& account) {
     return out + kSuffix;
 }
 
+QString recordFilePath(const QString& folder, const QString& account) {
+    return QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(recordFileName(account));
+}
+
 QString accountOfRecordFile(const QString& fileName) {
     if (!fileName.startsWith(kPrefix) || !fileName.endsWith(kSuffix)) return {};
     const QString middle =

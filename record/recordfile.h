@@ -23,6 +23,8 @@ QDateTime fromRecordStamp(const QString& s);
 // "kiroku-taro.sqlite": the account's name with anything but letters, digits, '.', '_' and '-'
 // written as %XX, so that every account has its own file and the name says whose it is.
 QString recordFileName(const QString& account);
+// The account's record file in `folder` (empty: the current directory).
+QString recordFilePath(const QString& folder, const QString& account);
 // The account a record file's name belongs to; empty when the name is not a record file's.
 QString accountOfRecordFile(const QString& fileName);
 // The name filter of record files in a folder listing.
