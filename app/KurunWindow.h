@@ -143,7 +143,7 @@ public:
     // Before a test: who is answering; false when the child went back from the names.
     bool kirokuStart();
     void kirokuPut();                             // question qno has been put
-    void kirokuJudged(bool right, bool timedOut); // question qno has been judged
+    void kirokuJudged(bool timedOut); // question qno has been judged (its mark set)
     void kirokuScore(int score);                  // the round has ended with this score
     void kirokuRound(EndChoice choice);           // the next round begins
 

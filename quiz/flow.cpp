@@ -45,10 +45,10 @@ void judge(KurunWindow& w, Hdc& hdc) {
     w.bques->setText(kNextCaption);
     const KurunWindow::Mondai& q = w.toi[w.qno];
     const bool right = answerRight(q, {w.ji, w.fun}, {w.now.hour, w.now.minute});
-    w.kirokuJudged(right, false);
     w.stopTestTimer();
     w.qon = 1;
     w.ques[w.qno] = judgedMark(right);
+    w.kirokuJudged(false);
     w.atxt = right ? QStringLiteral("正かい，よくできました。")
                    : QStringLiteral("ざんねん，まちがいをたしかめよう。");
     if (!right) w.putKOTAE(hdc, false);
@@ -118,8 +118,8 @@ void KurunWindow::testTick(Hdc& hdc) {
     if (qtime >= qmax) {
         services().sound->beep();
         stopTestTimer();
-        kirokuJudged(false, true);
         ques[qno] = 1;
+        kirokuJudged(true);
         answer = 1;
         qon = 1;
         bques->setText(kNextCaption);

@@ -109,8 +109,10 @@ RecordView::RecordView(const QString& folder, double scale, QWidget* parent)
     answerList_->setObjectName(QStringLiteral("answerList"));
     chart_ = new RecordChart(lower);
     chart_->setMinimumSize(static_cast<int>(420 * scale), static_cast<int>(170 * scale));
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    lower->setStretchFactor(0, 3);
+    lower->setStretchFactor(1, 2);
 
     connect(allDays_, &QCheckBox::toggled, this, [this](bool all) {
         from_->setEnabled(!all);
@@ -168,10 +170,10 @@ void RecordView::refresh() {
     const bool kept = selectedChild() != nullptr;
     const Figures f = folder_->figures(filter());
     QStringList notes;
-    notes << QStringLiteral("%1：%2人のファイル %3，%4問")
+    notes << QStringLiteral("%1：ファイル %2，%3人，%4問")
                  .arg(QDir::toNativeSeparators(QDir(folderPath_).absolutePath()))
-                 .arg(f.children.size())
                  .arg(folder_->files())
+                 .arg(f.children.size())
                  .arg(f.answered);
     for (const RecordFolder::Skipped& s : folder_->skipped())
         notes << QStringLiteral("%1 は読みません（%2）").arg(s.file, problemText(s.problem));

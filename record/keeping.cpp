@@ -128,9 +128,10 @@ void KurunWindow::kirokuPut() {
     if (record_ && record_->active) record_->putAt = nowOf(svc_);
 }
 
-void KurunWindow::kirokuJudged(bool right, bool timedOut) {
+void KurunWindow::kirokuJudged(bool timedOut) {
     if (!record_ || !record_->active || qno < 0 || qno > 9) return;
     TeacherRecord& r = *record_;
+    const bool right = ques[qno] == judgedMark(true);
     AnswerEntry e = judgedEntry(toi[qno], qno, {ji, fun}, {now.hour, now.minute},
                                 timedOut ? Outcome::TimedOut
                                 : right  ? Outcome::Right

@@ -10,6 +10,6 @@ bool KurunWindow::kirokuStart() {
     return true;
 }
 void KurunWindow::kirokuPut() {}
-void KurunWindow::kirokuJudged(bool, bool) {}
+void KurunWindow::kirokuJudged(bool) {}
 void KurunWindow::kirokuScore(int) {}
 void KurunWindow::kirokuRound(EndChoice) {}
