@@ -12,7 +12,6 @@ ClassListDialog::ClassListDialog(QWidget* owner, const QString& list, double sca
     : QDialog(owner) {
     setWindowTitle(QStringLiteral("クラスの名前"));
     setObjectName(QStringLiteral("classList"));
-    setFont(scaledFont(scale));
     auto* column = new QVBoxLayout(this);
     column->addWidget(
         new QLabel(QStringLiteral("なまえ（または出席番号）を 1行に 1人ずつ 書いてください。\n"
@@ -28,6 +27,7 @@ ClassListDialog::ClassListDialog(QWidget* owner, const QString& list, double sca
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
+    applyScale(this, scale);
 }
 
 QString ClassListDialog::list() const {

@@ -18,9 +18,6 @@ NamePickerDialog::NamePickerDialog(QWidget* owner, const QStringList& names, dou
     : QDialog(owner) {
     setWindowTitle(QStringLiteral("だれが こたえるの？"));
     setObjectName(QStringLiteral("namePicker"));
-    QFont big = scaledFont(scale);
-    big.setPointSizeF(big.pointSizeF() * 2);
-    setFont(big);
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("なまえを えらんでね"), this);
     column->addWidget(title);
@@ -47,6 +44,12 @@ NamePickerDialog::NamePickerDialog(QWidget* owner, const QStringList& names, dou
     for (const QString& n : names)
         add(n, n);
     add(QStringLiteral("なまえなし"), QString());
+    applyScale(this, scale);
+    QFont big = scaledFont(scale);
+    big.setPointSizeF(big.pointSizeF() * 2);
+    title->setFont(big);
+    for (QPushButton* b : buttons_)
+        b->setFont(big);
     if (!buttons_.isEmpty()) buttons_.front()->setFocus();
 }
 

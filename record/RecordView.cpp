@@ -64,7 +64,6 @@ RecordView::RecordView(const QString& folder, double scale, QWidget* parent)
     setObjectName(QStringLiteral("recordView"));
     setWindowTitle(QStringLiteral("記録を見る"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(scaledFont(scale));
     folder_ = std::make_unique<RecordFolder>(folder);
 
     auto* column = new QVBoxLayout(this);
@@ -129,6 +128,7 @@ RecordView::RecordView(const QString& folder, double scale, QWidget* parent)
     connect(export_, &QPushButton::clicked, this, &RecordView::askExport);
     connect(print_, &QPushButton::clicked, this, &RecordView::askPrint);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    applyScale(this, scale);
     resize(static_cast<int>(900 * scale), static_cast<int>(600 * scale));
     refresh();
 }

@@ -2,6 +2,7 @@
 #include "record/keeping.h"
 
 #include "app/KurunWindow.h"
+#include "platform/Scale.h"
 #include "quiz/flow.h"
 #include "record/ClassListDialog.h"
 #include "record/NamePicker.h"
@@ -76,7 +77,7 @@ void KurunWindow::CMKiroku(TMessage&) {
 }
 
 void KurunWindow::CMClassNames(TMessage&) {
-    ClassListDialog d(this, svc_.preferences->classList(), client()->scale());
+    ClassListDialog d(this, svc_.preferences->classList(), dialogScale(this, QSize(360, 400)));
     if (d.exec() == QDialog::Accepted) svc_.preferences->setClassList(d.list());
 }
 
@@ -88,7 +89,7 @@ void KurunWindow::CMKirokuView(TMessage&) {
     }
     record_->view =
         new RecordView(svc_.settingsDir.isEmpty() ? QDir::currentPath() : svc_.settingsDir,
-                       client()->scale(), this);
+                       dialogScale(this, QSize(900, 600)), this);
     record_->view->show();
 }
 

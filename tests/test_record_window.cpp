@@ -320,7 +320,7 @@ private slots:
         QTemporaryDir dir;
         handMadeRecord(dir.path());
         RecordView small(dir.path(), 1.0), big(dir.path(), 2.0);
-        QVERIFY(big.font().pointSizeF() > small.font().pointSizeF() * 1.8);
+        QVERIFY(big.fontMetrics().height() > small.fontMetrics().height() * 1.8);
         QVERIFY(big.width() >= small.width() * 2 - 2);
         big.setAttribute(Qt::WA_DeleteOnClose, false);
         big.show();
