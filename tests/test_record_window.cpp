@@ -179,6 +179,28 @@ private slots:
         QCOMPARE(recordBoxes(w), 0);
     }
 
+    // Recording changes nothing the child sees: the same test, on and off, draws the same.
+    void recordingLeavesThePictureAlone() {
+        QImage pictures[2];
+        for (int on = 0; on < 2; ++on) {
+            QuizWorld w({0, 1, 2, 3, 4, 5}, 1);
+            w.preferences->record = on == 1;
+            w.show();
+            w.dialogs->scripts.push_back(choose(401));
+            w.pressTest();
+            for (int i = 0; i < w.win->qmax; ++i)
+                w.tick();
+            w.pressTest();
+            answer(w, false);
+            w.pressTest();
+            answerRest(w);
+            answer(w, false); // the retry's first, wrong again
+            pictures[on] = w.canvas();
+            QCOMPARE(recorded(w).size(), on == 1 ? 11 : 0);
+        }
+        QCOMPARE(differingPixels(pictures[0], pictures[1]), 0);
+    }
+
     void theChildPicksTheirName() {
         QuizWorld w({0});
         w.preferences->record = true;
