@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <sys/resource.h>
+#include <utility>
 #include <valgrind/callgrind.h>
 #include <vector>
 
@@ -21,12 +21,14 @@ namespace {
 
 // Median time of one call in microseconds, over `rounds` rounds of `reps` calls.
 double measure(const std::function<void()>& f, int reps, int rounds = 15) {
-    for (int i = 0; i < reps; ++i) f(); // warm the caches
+    for (int i = 0; i < reps; ++i)
+        f(); // warm the caches
     std::vector<double> t;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < reps; ++i) f();
+        for (int i = 0; i < reps; ++i)
+            f();
         t.push_back(clock.nsecsElapsed() / 1000.0 / reps);
     }
     std::sort(t.begin(), t.end());
@@ -51,10 +53,12 @@ long peakKiB() {
 class PaintSpy : public QObject {
 public:
     explicit PaintSpy(KurunWindow& w) : win_(w) {
-        for (QWidget* c : targets()) c->installEventFilter(this);
+        for (QWidget* c : targets())
+            c->installEventFilter(this);
     }
     ~PaintSpy() override {
-        for (QWidget* c : targets()) c->removeEventFilter(this);
+        for (QWidget* c : targets())
+            c->removeEventFilter(this);
     }
     long largestClientArea = 0; // pixels of the largest repaint of the client area
     int controlRepaints = 0;
@@ -180,8 +184,8 @@ void row(const char* what, double us, double paint) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "--first-frame") return firstFrame();
     if (argc > 2) return profile(argv[1], QByteArray(argv[2]).toInt());
@@ -204,7 +208,7 @@ int main(int argc, char** argv) {
     const double sethari = measure(
         [&] {
             Hdc dc(win.canvas());
-            win.fun = static_cast<int16_t>((win.fun + 1) % 60);
+            win.state().hands.fun = static_cast<int16_t>((win.state().hands.fun + 1) % 60);
             win.setHARI(dc);
         },
         200);
@@ -265,7 +269,8 @@ int main(int argc, char** argv) {
     QElapsedTimer dragClock;
     dragClock.start();
     constexpr int kDragSteps = 8;
-    for (int i = 1; i <= kDragSteps; ++i) resizeTo(QSize(3840 - 24 * i, 2160 - 24 * i));
+    for (int i = 1; i <= kDragSteps; ++i)
+        resizeTo(QSize(3840 - 24 * i, 2160 - 24 * i));
     const double dragStep = dragClock.nsecsElapsed() / 1e6 / kDragSteps;
     resizeTo(QSize(3840, 2160));
     const QSize bigClient = big.win->client()->size();
@@ -324,7 +329,8 @@ int main(int argc, char** argv) {
             p.waitForFinished(30000);
             runs.push_back(clock.nsecsElapsed() / 1e6);
             const QByteArray out = p.readAllStandardOutput();
-            if (out.startsWith("frame ")) childPeak = std::max(childPeak, out.mid(6).trimmed().toLong());
+            if (out.startsWith("frame "))
+                childPeak = std::max(childPeak, out.mid(6).trimmed().toLong());
         }
         std::sort(runs.begin(), runs.end());
         startMs = runs[runs.size() / 2];
@@ -344,14 +350,14 @@ int main(int argc, char** argv) {
     std::printf("%-46s %10d\n", "controls repainted in 120 ticks", controlRepaints);
     std::printf("%-46s %10ld\n", "waits for the thread pool in 3000 ticks", tickWaits);
     std::printf("%-46s %10.1f MiB for a %dx%d client area (%.3f of its size)\n",
-                "canvas at 3840x2160", bigCanvas / 1048576.0, bigClient.width(),
-                bigClient.height(),
+                "canvas at 3840x2160", bigCanvas / 1048576.0, bigClient.width(), bigClient.height(),
                 double(bigCanvas) / (4.0 * bigClient.width() * bigClient.height()));
     std::printf("%-46s %10.1f ms\n", "resize 1024x768 -> 3840x2160, each way", resizeBig / 2000);
     std::printf("%-46s %10.1f ms\n", "a step of dragging the edge near 3840x2160", dragStep);
     std::printf("%-46s %10.1f us\n", "tick with its repaint at 3840x2160", bigTick);
     std::printf("%-46s %10.2f us\n", "inverted 170-px line, banded", bandedLine);
-    std::printf("%-46s %10.2f us (%ld waits)\n", "inverted 170-px line, plain Qt", plainLine, plainWaits);
+    std::printf("%-46s %10.2f us (%ld waits)\n", "inverted 170-px line, plain Qt", plainLine,
+                plainWaits);
     std::printf("%-46s %10.1f us\n", "the face picture decoded", decode);
     std::printf("%-46s %10.2f us (%.5f)\n", "the face picture from memory", fetch, fetch / decode);
     std::printf("%-46s %10.1f ms\n", "launch to first frame", startMs);

@@ -4,7 +4,7 @@
 //
 //     cmake --build build --target record_bench
 //     QT_QPA_PLATFORM=offscreen taskset -c 0 build/bench/record_bench [folder]
-#include "record/RecordView.h"
+#include "kiroku/RecordView.h"
 #include "record/recordfile.h"
 #include "record/recordfolder.h"
 

@@ -1,7 +1,7 @@
 // What the program asks of the computer and the user, behind interfaces that tests replace.
 #pragma once
-#include "platform/Random.h"
-#include "platform/dostime.h"
+#include "core/Random.h"
+#include "core/dostime.h"
 
 #include <QCursor>
 #include <QImage>
@@ -40,8 +40,7 @@ public:
 
 class QtMessageBoxes : public MessageBoxes {
 public:
-    int show(QWidget* owner, const QString& text, const QString& caption,
-             unsigned flags) override;
+    int show(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override;
 };
 
 // Runs a dialog modally and returns its end code (IDOK, IDCANCEL).

@@ -1,9 +1,9 @@
 // What the teacher's record keeps of a test: one entry per judged question, one per score.
 #pragma once
-#include "app/records.h"
-#include "quiz/flow.h"
-#include "quiz/mistakes.h"
-#include "quiz/wording.h"
+#include "core/mistakes.h"
+#include "core/records.h"
+#include "core/rules.h"
+#include "core/wording.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,9 @@
 // The teacher's record in the window: off leaves no trace, a test's rows with retries and
 // time-outs, the name picker, a bad file said once, the class list, the view and its pages.
-#include "record/ClassListDialog.h"
-#include "record/NamePicker.h"
-#include "record/RecordChart.h"
-#include "record/RecordView.h"
+#include "kiroku/ClassListDialog.h"
+#include "kiroku/NamePicker.h"
+#include "kiroku/RecordChart.h"
+#include "kiroku/RecordView.h"
 #include "record/recordfile.h"
 #include "record/recordfolder.h"
 #include "tests/quizworld.h"
@@ -55,7 +55,7 @@ void answer(QuizWorld& w, bool right, int seconds = 3) {
 void answerRest(QuizWorld& w) {
     const qsizetype dialogs = w.dialogs->opened.size();
     while (w.dialogs->opened.size() == dialogs) {
-        if (w.win->answer == 1)
+        if (w.win->state().quiz.answer)
             w.pressTest(); // "つぎ"
         else
             answer(w, true);
@@ -110,7 +110,7 @@ private slots:
         w.dialogs->scripts.push_back(stopTests());
         w.pressTest();
         answerRest(w);
-        QCOMPARE(w.win->test, int16_t(0));
+        QVERIFY(!w.win->state().quiz.test);
         QVERIFY(w.names->asked.isEmpty());
         QCOMPARE(QDir(w.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{});
         QCOMPARE(recordBoxes(w), 0);
@@ -123,19 +123,19 @@ private slots:
         w.dialogs->scripts.push_back(choose(402)); // the same again
         w.dialogs->scripts.push_back(stopTests());
         w.pressTest();
-        const std::array<Mondai, 10> first = w.win->toi;
+        const std::array<Mondai, 10> first = w.win->state().quiz.toi;
         // The first question runs out of time, the second is answered wrong, the rest right.
         w.clock->advance(5);
-        for (int i = 0; i < w.win->qmax; ++i)
+        for (int i = 0; i < w.win->state().quiz.qmax; ++i)
             w.tick();
-        QCOMPARE(w.win->ques[0], int8_t(1));
+        QCOMPARE(w.win->state().quiz.ques[0], int8_t(1));
         w.pressTest();
         answer(w, false);
         w.pressTest();
         answerRest(w); // round 1 ends: 8 right
         answerRest(w); // the two wrong ones again, right: 10
         answerRest(w); // the same ten again
-        QCOMPARE(w.win->test, int16_t(0));
+        QVERIFY(!w.win->state().quiz.test);
 
         const QList<AnswerEntry> rows = recorded(w);
         QCOMPARE(rows.size(), 10 + 2 + 10);
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(rows[1].outcome, Outcome::Wrong);
         QCOMPARE(rows[1].mistake, Mistake::HalfDay);
         QCOMPARE(rows[1].question, 2);
-        QCOMPARE(rows[1].target, targetTime(w.win->toi[1]));
+        QCOMPARE(rows[1].target, targetTime(w.win->state().quiz.toi[1]));
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(rows[i].round, Round::First);
             QCOMPARE(rows[i].question, i + 1);
@@ -165,7 +165,7 @@ private slots:
         for (int i = 12; i < 22; ++i) {
             QCOMPARE(rows[i].round, Round::Same);
             QCOMPARE(rows[i].put, rows[i - 12].put); // as put the first time
-            QCOMPARE(rows[i].put, w.win->toi[i - 12]);
+            QCOMPARE(rows[i].put, w.win->state().quiz.toi[i - 12]);
         }
         const Figures f = RecordFolder(w.dir.path()).figures({});
         QCOMPARE(f.tests, 3);
@@ -188,7 +188,7 @@ private slots:
             w.show();
             w.dialogs->scripts.push_back(choose(401));
             w.pressTest();
-            for (int i = 0; i < w.win->qmax; ++i)
+            for (int i = 0; i < w.win->state().quiz.qmax; ++i)
                 w.tick();
             w.pressTest();
             answer(w, false);
@@ -208,7 +208,7 @@ private slots:
         // Going back from the names starts no test and writes nothing.
         w.names->answers.push_back({QString(), true});
         w.pressTest();
-        QCOMPARE(w.win->test, int16_t(0));
+        QVERIFY(!w.win->state().quiz.test);
         QCOMPARE(w.sound->beeps, 0);
         QVERIFY(!QFile::exists(recordPath(w)));
         w.names->answers.push_back({QStringLiteral("けん")});
@@ -239,7 +239,7 @@ private slots:
             w.dialogs->scripts.push_back(stopTests());
             w.pressTest();
             answerRest(w);
-            QCOMPARE(w.win->test, int16_t(0));
+            QVERIFY(!w.win->state().quiz.test);
         }
         QCOMPARE(recordBoxes(w), 1);
         QCOMPARE(QFileInfo(recordPath(w)).size(), qint64(QByteArray("名前,点\n").size()));

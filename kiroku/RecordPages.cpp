@@ -1,6 +1,6 @@
-#include "record/RecordPages.h"
+#include "kiroku/RecordPages.h"
 
-#include "record/RecordChart.h"
+#include "kiroku/RecordChart.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "record/RecordView.h"
+#include "kiroku/RecordView.h"
 
+#include "kiroku/RecordChart.h"
+#include "kiroku/RecordPages.h"
 #include "platform/Scale.h"
-#include "record/RecordChart.h"
-#include "record/RecordPages.h"
 #include "record/csv.h"
 
 #include <QCheckBox>

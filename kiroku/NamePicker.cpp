@@ -1,4 +1,4 @@
-#include "record/NamePicker.h"
+#include "kiroku/NamePicker.h"
 
 #include "platform/Scale.h"
 

@@ -1,4 +1,4 @@
-#include "record/ClassListDialog.h"
+#include "kiroku/ClassListDialog.h"
 
 #include "platform/Scale.h"
 

@@ -1,12 +1,12 @@
 // The teacher's record in the window: its menu items and the calls of the test flow.
-#include "record/keeping.h"
+#include "kiroku/keeping.h"
 
 #include "app/KurunWindow.h"
+#include "core/rules.h"
+#include "kiroku/ClassListDialog.h"
+#include "kiroku/NamePicker.h"
+#include "kiroku/RecordView.h"
 #include "platform/Scale.h"
-#include "quiz/flow.h"
-#include "record/ClassListDialog.h"
-#include "record/NamePicker.h"
-#include "record/RecordView.h"
 
 #include <QDir>
 #include <QMenu>
@@ -130,14 +130,17 @@ void KurunWindow::kirokuPut() {
 }
 
 void KurunWindow::kirokuJudged(bool timedOut) {
-    if (!record_ || !record_->active || qno < 0 || qno > 9) return;
+    const TestRun& t = s_.quiz;
+    if (!record_ || !record_->active || t.qno < 0 || t.qno > 9) return;
     TeacherRecord& r = *record_;
-    const bool right = ques[qno] == judgedMark(true);
-    AnswerEntry e = judgedEntry(toi[qno], qno, {ji, fun}, {now.hour, now.minute},
-                                timedOut ? Outcome::TimedOut
-                                : right  ? Outcome::Right
-                                         : Outcome::Wrong,
-                                r.putAt, nowOf(svc_));
+    const bool right = t.ques[t.qno] == judgedMark(true);
+    const dostime_t& now = s_.readout.now;
+    AnswerEntry e =
+        judgedEntry(t.toi[t.qno], t.qno, {s_.hands.ji, s_.hands.fun}, {now.hour, now.minute},
+                    timedOut ? Outcome::TimedOut
+                    : right  ? Outcome::Right
+                             : Outcome::Wrong,
+                    r.putAt, nowOf(svc_));
     e.child = r.child;
     e.test = r.test;
     e.round = r.round;

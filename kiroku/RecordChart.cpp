@@ -1,4 +1,4 @@
-#include "record/RecordChart.h"
+#include "kiroku/RecordChart.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
