@@ -1,5 +1,7 @@
 #include "platform/Hdc.h"
+
 #include "platform/Lines.h"
+#include "core/linebreak.h"
 
 #include "platform/PictureScaling.h"
 
@@ -225,7 +227,11 @@ void Hdc::drawTextWrapped(int l, int t, int r, int b, const QString& text) {
     painter.setClipRect(rect);
     painter.setFont(font_);
     painter.setPen(text_);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    // Qt's own wrapping breaks Japanese between any two characters; the lines are ours.
+    const QFontMetricsF fm(font_, painter.device());
+    const QStringList lines = breakLines(
+        text, rect.width(), [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); });
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
     painter.setClipping(false);
 }
 
