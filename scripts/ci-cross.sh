@@ -51,16 +51,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
 fi
 for t in "${run[@]}"; do
-    if [ "$t" = windows ] && [ "${KURUN_CI_WINDOWS_REQUIRED:-0}" != 1 ]; then
-        # The Windows build does not compile while the safe file layer is POSIX-only
-        # (core/safefile_posix.cpp); until it has a Windows counterpart a failed build is
-        # reported, not fatal. Set KURUN_CI_WINDOWS_REQUIRED=1 once it has.
-        if ! KURUN_JOBS=$cores scripts/build-windows.sh >build-windows.log 2>&1; then
-            echo "FAILED the Windows build (build-windows.log; not fatal yet): the Windows test is skipped"
-            continue
-        fi
-    else
-        KURUN_JOBS=$cores "scripts/build-$t.sh"
-    fi
+    KURUN_JOBS=$cores "scripts/build-$t.sh"
     "scripts/test-$t.sh"
 done
