@@ -14,11 +14,23 @@
 #include <utility>
 
 ClientArea::ClientArea(QWidget* parent)
-    : QWidget(parent), canvas_(kLayout), giveBack_(new QTimer(this)) {
+    : QWidget(parent), canvas_(kLayout), giveBack_(new QTimer(this)), settle_(new QTimer(this)) {
+    cacheLargeGlyphs();
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        if (canvas_.draft()) renewCanvas();
+    });
     giveBack_->setSingleShot(true);
     giveBack_->setInterval(1000);
 #ifdef __GLIBC__
     connect(giveBack_, &QTimer::timeout, this, [] { malloc_trim(0); });
+    // A canvas and a window's backing store at 4K are some 30 MiB each, made anew at each step
+    // of a drag of the window's edge. Taken from the heap rather than mapped afresh, the
+    // memory of the last step is used again without a page fault for each of its pages (that
+    // cost a step 40 ms); what is left free goes back with the trim above.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
 #endif
     setMinimumSize(kMinimum);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -32,7 +44,8 @@ ClientArea::ClientArea(QWidget* parent)
         const double dpr = canvas_.dpr();
         QRegion shown;
         for (const QRect& r : touched)
-            shown += QRectF(at + QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+            shown +=
+                QRectF(at + QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
         if (!shown.isEmpty()) update(shown);
         if (renewPending_) {
             renewPending_ = false;
@@ -98,14 +111,20 @@ TMessage ClientArea::messageAt(const QMouseEvent* e) const {
 }
 
 void ClientArea::renewCanvas() {
+    renew(false);
+}
+
+void ClientArea::renew(bool draft) {
     if (!fixed_ && !painted_) {
         renewDeferred_ = true;
         return;
     }
-    if (!canvas_.reset(kLayout, wantedScale(), devicePixelRatioF())) {
+    if (!canvas_.reset(kLayout, wantedScale(), devicePixelRatioF(), draft)) {
         renewPending_ = true;
         return;
     }
+    sinceRenew_.start();
+    if (canvas_.draft()) settle_->start();
     if (onPlace) onPlace();
     if (onRepaint) onRepaint();
     update();
@@ -133,10 +152,10 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     // thread pool.
     QBackingStore* store = backingStore();
     auto* target = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
-    const bool sameBytes = target && canvas.format() == QImage::Format_RGB32 &&
-                           (target->format() == QImage::Format_RGB32 ||
-                            target->format() == QImage::Format_ARGB32 ||
-                            target->format() == QImage::Format_ARGB32_Premultiplied);
+    const bool sameBytes =
+        target && canvas.format() == QImage::Format_RGB32 &&
+        (target->format() == QImage::Format_RGB32 || target->format() == QImage::Format_ARGB32 ||
+         target->format() == QImage::Format_ARGB32_Premultiplied);
     if (ground.isEmpty() && sameBytes && target->devicePixelRatio() == 1.0 &&
         canvas_.dpr() == 1.0) {
         const QPoint origin = shown.topLeft().toPoint();
@@ -157,7 +176,8 @@ void ClientArea::paintEvent(QPaintEvent* e) {
         return;
     }
     QPainter p(this);
-    for (const QRect& r : ground) p.fillRect(r, QColor(0, 127, 0));
+    for (const QRect& r : ground)
+        p.fillRect(r, QColor(0, 127, 0));
     // In bands of the canvas's rows, so that Qt's raster engine copies them on this thread.
     const QRect device = QRect(QPoint(0, 0), canvas.size());
     for (int y = 0; y < device.height(); y += kLineBand) {
@@ -171,7 +191,7 @@ void ClientArea::paintEvent(QPaintEvent* e) {
 void ClientArea::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (!canvasFits())
-        renewCanvas();
+        renew(!fixed_ && sinceRenew_.isValid() && sinceRenew_.elapsed() < kDragStepMs);
     else if (onPlace)
         onPlace(); // the same scale, in the middle of another size
 }

@@ -17,13 +17,15 @@ template <class Point> QRect drawnLine(QPainter& painter, Point a, Point b) {
 }
 } // namespace
 
-Canvas::Canvas(QSize size, double scale, double dpr) { reset(size, scale, dpr); }
+Canvas::Canvas(QSize size, double scale, double dpr) {
+    reset(size, scale, dpr);
+}
 
 Canvas::~Canvas() {
     if (painter_ && painter_->isActive()) painter_->end();
 }
 
-bool Canvas::reset(QSize size, double scale, double dpr) {
+bool Canvas::reset(QSize size, double scale, double dpr, bool draft) {
     if (depth_ > 0) return false;
     size_ = size.expandedTo(QSize(1, 1));
     scale_ = scale > 0 ? scale : 1.0;
@@ -31,18 +33,41 @@ bool Canvas::reset(QSize size, double scale, double dpr) {
     const double k = scale_ * dpr_;
     const QSize device(std::max(1, static_cast<int>(std::lround(size_.width() * k))),
                        std::max(1, static_cast<int>(std::lround(size_.height() * k))));
+    // The old image's memory first goes back, for the new one to use again.
+    image_ = QImage();
     image_ = QImage(device, QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr_);
     image_.fill(Qt::white);
+    draft_ = draft && k != 1.0;
     // The pictures of a recent scale are kept; the oldest of four go.
     const auto same = std::find_if(devicePictures_.begin(), devicePictures_.end(),
-                                   [k](const auto& e) { return e.first == k; });
+                                   [k](const auto& e) { return e.scale == k; });
     if (same != devicePictures_.end())
         devicePictures_.splice(devicePictures_.begin(), devicePictures_, same);
     else
-        devicePictures_.emplace_front(k, std::map<std::tuple<QString, int, int>, QImage>{});
+        devicePictures_.push_front({k, {}});
+    // A scale that a drag only passed through has nothing to keep.
+    devicePictures_.remove_if([this](const ScalePictures& e) {
+        return e.exact.empty() && &e != &devicePictures_.front();
+    });
     if (devicePictures_.size() > kKeptScales) devicePictures_.pop_back();
     return true;
+}
+
+void Canvas::sharePicturesOf(const Canvas& other) {
+    devicePictures_ = other.devicePictures_;
+    draft_ = other.draft_ && deviceScale() != 1.0;
+    if (devicePictures_.empty() || devicePictures_.front().scale != deviceScale())
+        devicePictures_.push_front({deviceScale(), {}});
+}
+
+const QImage* Canvas::draftSource(const std::tuple<QString, int, int>& key) const {
+    // The picture of the scale used most recently that has it.
+    for (auto it = std::next(devicePictures_.begin()); it != devicePictures_.end(); ++it) {
+        const auto found = it->exact.find(key);
+        if (found != it->exact.end()) return &found->second;
+    }
+    return nullptr;
 }
 
 QPainter* Canvas::acquire() {
@@ -98,14 +123,28 @@ Hdc::~Hdc() {
     --liveSurfaces;
 }
 
-int Hdc::liveCount() { return liveSurfaces; }
+int Hdc::liveCount() {
+    return liveSurfaces;
+}
 
-Pen Hdc::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
-Brush Hdc::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
-Rop2 Hdc::setRop2(Rop2 mode) { return std::exchange(rop_, mode); }
-QFont Hdc::selectFont(const QFont& font) { return std::exchange(font_, font); }
-QColor Hdc::setTextColor(const QColor& c) { return std::exchange(text_, c); }
-QColor Hdc::setBkColor(const QColor& c) { return std::exchange(bk_, c); }
+Pen Hdc::selectPen(const Pen& pen) {
+    return std::exchange(pen_, pen);
+}
+Brush Hdc::selectBrush(const Brush& brush) {
+    return std::exchange(brush_, brush);
+}
+Rop2 Hdc::setRop2(Rop2 mode) {
+    return std::exchange(rop_, mode);
+}
+QFont Hdc::selectFont(const QFont& font) {
+    return std::exchange(font_, font);
+}
+QColor Hdc::setTextColor(const QColor& c) {
+    return std::exchange(text_, c);
+}
+QColor Hdc::setBkColor(const QColor& c) {
+    return std::exchange(bk_, c);
+}
 
 QPainter& Hdc::p() {
     QPainter& painter = *painter_;
@@ -180,7 +219,9 @@ void Hdc::ellipse(int l, int t, int r, int b) {
         painter.drawEllipse(centred(l, t, r, b));
 }
 
-void Hdc::moveTo(int x, int y) { pos_ = QPoint(x, y); }
+void Hdc::moveTo(int x, int y) {
+    pos_ = QPoint(x, y);
+}
 
 void Hdc::lineTo(int x, int y) {
     QPainter& painter = p();
@@ -208,8 +249,9 @@ void Hdc::textOut(int x, int y, const QString& text) {
     painter.setBackgroundMode(Qt::OpaqueMode);
     const QFontMetrics fm(font_);
     // Glyphs may overhang the advance a little.
-    touch(painter, QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
-                       fm.boundingRect(text).translated(x, y + fm.ascent()),
+    touch(painter,
+          QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
+              fm.boundingRect(text).translated(x, y + fm.ascent()),
           0);
     painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), bk_);
     painter.drawText(QRect(x, y, fm.horizontalAdvance(text), fm.height()),
@@ -240,13 +282,16 @@ void Hdc::bitBlt(int x, int y, const QImage& picture, const QString& name,
         return;
     }
     const double k = canvas_.deviceScale();
-    auto& cache = canvas_.devicePictures_.front().second;
+    const QRect d = deviceRect(r, k);
+    Canvas::DevicePictures& kept = canvas_.devicePictures_.front().exact;
     const auto key = std::make_tuple(name, x, y);
-    auto it = name.isEmpty() ? cache.end() : cache.find(key);
+    const auto it = name.isEmpty() ? kept.end() : kept.find(key);
+    const QImage* draftSource =
+        it == kept.end() && canvas_.draft_ && !name.isEmpty() ? canvas_.draftSource(key) : nullptr;
     QImage device;
-    if (it != cache.end() && it->second.size() == deviceRect(r, k).size()) {
+    if (it != kept.end() && it->second.size() == d.size()) {
         device = it->second;
-    } else {
+    } else if (!draftSource) {
         const int resolution = pictureResolution(k);
         std::optional<QImage> source;
         if (detailed && resolution > 1) source = detailed(resolution);
@@ -254,13 +299,16 @@ void Hdc::bitBlt(int x, int y, const QImage& picture, const QString& name,
             device = pictureForDevice(*source, resolution, r, k);
         else
             device = pictureForDevice(picture, 1, r, k);
-        if (!name.isEmpty()) cache[key] = device;
+        if (!name.isEmpty()) kept[key] = device;
     }
-    // Copied pixel for pixel at its device place.
-    const QRect d = deviceRect(r, k);
+    // Copied pixel for pixel at its device place; a draft enlarges or shrinks the picture of
+    // another scale on the way, by the nearest pixel.
     canvas_.touch(d & canvas_.image().rect());
     const QTransform layout = painter.worldTransform();
     painter.setWorldTransform(QTransform::fromScale(1.0 / canvas_.dpr(), 1.0 / canvas_.dpr()));
-    painter.drawImage(d.topLeft(), device);
+    if (draftSource)
+        painter.drawImage(QRectF(d), *draftSource);
+    else
+        painter.drawImage(d.topLeft(), device);
     painter.setWorldTransform(layout);
 }

@@ -60,8 +60,16 @@ public:
     // Marks pixels of the image (in its own pixels) as drawn on.
     void touch(const QRect& r) { touched_ += r; }
     void touch(const QRegion& r) { touched_ += r; }
-    // Makes a new blank image; refused (returns false) while a surface is open.
-    bool reset(QSize size, double scale = 1.0, double dpr = 1.0);
+    // Makes a new blank image; refused (returns false) while a surface is open. A draft
+    // canvas (one made while the window's edge is being dragged) draws the pictures of a scale
+    // not yet reduced by enlarging or shrinking those of the scale used last, which costs a
+    // millisecond or two where the reduction costs tens; its owner makes it anew, exact, once
+    // the size settles.
+    bool reset(QSize size, double scale = 1.0, double dpr = 1.0, bool draft = false);
+    bool draft() const { return draft_; }
+    // Takes on `other`'s kept pictures and draft state, so that a whole Paint here draws
+    // what one there does (for checks against the canvas's own picture).
+    void sharePicturesOf(const Canvas& other);
 
 private:
     friend class Hdc;
@@ -76,9 +84,17 @@ private:
     int depth_ = 0;
     QRegion touched_;
     std::function<void(const QRegion&)> onRelease_;
+    bool draft_ = false;
     // Pictures reduced to this canvas's device pixels, by name and layout place, for the few
     // scales used last (the newest first): going back to a recent size draws from memory.
-    std::list<std::pair<double, std::map<std::tuple<QString, int, int>, QImage>>> devicePictures_;
+    using DevicePictures = std::map<std::tuple<QString, int, int>, QImage>;
+    struct ScalePictures {
+        double scale;
+        DevicePictures exact;
+    };
+    std::list<ScalePictures> devicePictures_;
+    // What a draft of picture `key` is drawn from: its picture at another kept scale.
+    const QImage* draftSource(const std::tuple<QString, int, int>& key) const;
 };
 
 // The default font of screen and controls: a Japanese gothic face, set in pixels so that the
@@ -101,10 +117,10 @@ public:
     Hdc(const Hdc&) = delete;
     Hdc& operator=(const Hdc&) = delete;
 
-    Pen selectPen(const Pen& pen);       // returns the pen it replaces
+    Pen selectPen(const Pen& pen);         // returns the pen it replaces
     Brush selectBrush(const Brush& brush); // returns the brush it replaces
-    Rop2 setRop2(Rop2 mode);             // returns the previous mode
-    QFont selectFont(const QFont& font); // returns the font it replaces
+    Rop2 setRop2(Rop2 mode);               // returns the previous mode
+    QFont selectFont(const QFont& font);   // returns the font it replaces
     QColor setTextColor(const QColor& c);
     QColor setBkColor(const QColor& c);
     const Pen& pen() const { return pen_; }
@@ -118,7 +134,9 @@ public:
     void roundRect(int l, int t, int r, int b, int ew, int eh);
     void ellipse(int l, int t, int r, int b);
     // The same for any record with left, top, right and bottom.
-    template <typename R> void rectangle(const R& r) { rectangle(r.left, r.top, r.right, r.bottom); }
+    template <typename R> void rectangle(const R& r) {
+        rectangle(r.left, r.top, r.right, r.bottom);
+    }
     template <typename R> void roundRect(const R& r, int ew, int eh) {
         roundRect(r.left, r.top, r.right, r.bottom, ew, eh);
     }

@@ -93,6 +93,9 @@ QImage World::canvas() {
 QImage World::freshPaint() {
     const Canvas& c = win->canvas();
     Canvas scratch(c.size(), c.scale(), c.dpr());
+    // A draft's pictures come from those of the scales before it; an exact canvas's are
+    // reduced anew here, which also checks the ones it keeps.
+    if (c.draft()) scratch.sharePicturesOf(c);
     freshPaintInto(scratch);
     return scratch.image().copy();
 }
