@@ -55,19 +55,19 @@ bool Canvas::reset(QSize size, double scale, double dpr, bool draft) {
 }
 
 void Canvas::sharePicturesOf(const Canvas& other) {
-    devicePictures_ = other.devicePictures_;
+    // A draft draws from the other's pictures; an exact canvas reduces its own anew.
     draft_ = other.draft_ && deviceScale() != 1.0;
+    if (draft_)
+        devicePictures_ = other.devicePictures_;
+    else
+        devicePictures_.clear();
     if (devicePictures_.empty() || devicePictures_.front().scale != deviceScale())
         devicePictures_.push_front({deviceScale(), {}});
 }
 
-const QImage* Canvas::draftSource(const std::tuple<QString, int, int>& key) const {
-    // The picture of the scale used most recently that has it.
-    for (auto it = std::next(devicePictures_.begin()); it != devicePictures_.end(); ++it) {
-        const auto found = it->exact.find(key);
-        if (found != it->exact.end()) return &found->second;
-    }
-    return nullptr;
+Canvas::ScalePictures* Canvas::draftScale() {
+    // Scales without pictures are not kept (see reset).
+    return devicePictures_.size() > 1 ? &*std::next(devicePictures_.begin()) : nullptr;
 }
 
 QPainter* Canvas::acquire() {
@@ -286,29 +286,34 @@ void Hdc::bitBlt(int x, int y, const QImage& picture, const QString& name,
     Canvas::DevicePictures& kept = canvas_.devicePictures_.front().exact;
     const auto key = std::make_tuple(name, x, y);
     const auto it = name.isEmpty() ? kept.end() : kept.find(key);
-    const QImage* draftSource =
-        it == kept.end() && canvas_.draft_ && !name.isEmpty() ? canvas_.draftSource(key) : nullptr;
-    QImage device;
-    if (it != kept.end() && it->second.size() == d.size()) {
-        device = it->second;
-    } else if (!draftSource) {
-        const int resolution = pictureResolution(k);
+    auto reduced = [&](double scale) {
+        const int resolution = pictureResolution(scale);
         std::optional<QImage> source;
         if (detailed && resolution > 1) source = detailed(resolution);
         if (source && source->size() == picture.size() * resolution)
-            device = pictureForDevice(*source, resolution, r, k);
-        else
-            device = pictureForDevice(picture, 1, r, k);
+            return pictureForDevice(*source, resolution, r, scale);
+        return pictureForDevice(picture, 1, r, scale);
+    };
+    QImage device;
+    QRect at = d; // where the device picture goes
+    if (it != kept.end() && it->second.size() == d.size()) {
+        device = it->second;
+    } else if (Canvas::ScalePictures* from =
+                   canvas_.draft_ && !name.isEmpty() ? canvas_.draftScale() : nullptr) {
+        // Every picture of a draft comes from the same scale, so that the numerals repaired
+        // on the face meet it seamlessly; one not drawn there yet is reduced to it (the small
+        // ones are, the face is drawn at every scale).
+        QImage& source = from->exact[key];
+        if (source.size() != deviceRect(r, from->scale).size()) source = reduced(from->scale);
+        device = draftForDevice(source, from->scale, r, k, &at);
+    } else {
+        device = reduced(k);
         if (!name.isEmpty()) kept[key] = device;
     }
-    // Copied pixel for pixel at its device place; a draft enlarges or shrinks the picture of
-    // another scale on the way, by the nearest pixel.
-    canvas_.touch(d & canvas_.image().rect());
+    // Copied pixel for pixel at its device place.
+    canvas_.touch(at & canvas_.image().rect());
     const QTransform layout = painter.worldTransform();
     painter.setWorldTransform(QTransform::fromScale(1.0 / canvas_.dpr(), 1.0 / canvas_.dpr()));
-    if (draftSource)
-        painter.drawImage(QRectF(d), *draftSource);
-    else
-        painter.drawImage(d.topLeft(), device);
+    painter.drawImage(at.topLeft(), device);
     painter.setWorldTransform(layout);
 }

@@ -63,12 +63,13 @@ public:
     // Makes a new blank image; refused (returns false) while a surface is open. A draft
     // canvas (one made while the window's edge is being dragged) draws the pictures of a scale
     // not yet reduced by enlarging or shrinking those of the scale used last, which costs a
-    // millisecond or two where the reduction costs tens; its owner makes it anew, exact, once
-    // the size settles.
+    // few milliseconds where the reduction costs tens (see draftForDevice); its owner makes it
+    // anew, exact, once the size settles.
     bool reset(QSize size, double scale = 1.0, double dpr = 1.0, bool draft = false);
     bool draft() const { return draft_; }
-    // Takes on `other`'s kept pictures and draft state, so that a whole Paint here draws
-    // what one there does (for checks against the canvas's own picture).
+    // Takes on `other`'s draft state, and a draft's kept pictures, so that a whole Paint here
+    // draws what one there does (for checks against the canvas's own picture); with an exact
+    // `other`, this canvas's own pictures go and are reduced anew.
     void sharePicturesOf(const Canvas& other);
 
 private:
@@ -93,8 +94,8 @@ private:
         DevicePictures exact;
     };
     std::list<ScalePictures> devicePictures_;
-    // What a draft of picture `key` is drawn from: its picture at another kept scale.
-    const QImage* draftSource(const std::tuple<QString, int, int>& key) const;
+    // The scale whose pictures a draft's are drawn from: the one used last before it.
+    ScalePictures* draftScale();
 };
 
 // The default font of screen and controls: a Japanese gothic face, set in pixels so that the

@@ -183,3 +183,39 @@ QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, do
     }
     return out;
 }
+
+QImage draftForDevice(const QImage& device, double fromScale, const QRect& r, double deviceScale,
+                      QRect* part) {
+    const QRect d = deviceRect(r, deviceScale);
+    const QRect from = deviceRect(r, fromScale);
+    *part = QRect();
+    if (d.isEmpty() || device.isNull() || device.size() != from.size()) return {};
+    const QImage src = device.convertToFormat(QImage::Format_RGB32);
+    const double ratio = fromScale / deviceScale;
+    // For one axis, the first device pixel and the source pixel of each from there on, while
+    // they fall on the source.
+    auto indices = [ratio](int first, int n, int at, int count, int* start) {
+        std::vector<int> out;
+        *start = first + n;
+        for (int p = first; p < first + n; ++p) {
+            const int i = static_cast<int>(std::floor((p + 0.5) * ratio)) - at;
+            if (i < 0 || i >= count) continue;
+            if (out.empty()) *start = p;
+            out.push_back(i);
+        }
+        return out;
+    };
+    int x0 = 0, y0 = 0;
+    const std::vector<int> xs = indices(d.x(), d.width(), from.x(), from.width(), &x0);
+    const std::vector<int> ys = indices(d.y(), d.height(), from.y(), from.height(), &y0);
+    if (xs.empty() || ys.empty()) return {};
+    *part = QRect(x0, y0, static_cast<int>(xs.size()), static_cast<int>(ys.size()));
+    QImage out(part->size(), QImage::Format_RGB32);
+    for (int py = 0; py < out.height(); ++py) {
+        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(ys[size_t(py)]));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(py));
+        for (int px = 0; px < out.width(); ++px)
+            line[px] = s[xs[size_t(px)]];
+    }
+    return out;
+}

@@ -22,7 +22,9 @@ dostime_t SystemClock::timeOfDay() {
     return d;
 }
 
-int64_t SystemClock::calendarSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+int64_t SystemClock::calendarSeconds() {
+    return QDateTime::currentSecsSinceEpoch();
+}
 
 int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption,
                          unsigned flags) {
@@ -30,9 +32,15 @@ int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& cap
     box.setWindowTitle(caption);
     box.setText(text);
     switch (flags & MB_ICONMASK) {
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     if ((flags & MB_BUTTONMASK) == MB_YESNO) {
         QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
@@ -80,7 +88,9 @@ std::optional<QCursor> PictureLoader::cursor(const QString& name) {
     return QCursor(pm, 16, 16);
 }
 
-void Sound::beep() { QApplication::beep(); }
+void Sound::beep() {
+    QApplication::beep();
+}
 
 void Services::fillDefaults() {
     if (!clock) clock = std::make_shared<SystemClock>();

@@ -39,8 +39,7 @@ public:
 
 class QtMessageBoxes : public MessageBoxes {
 public:
-    int show(QWidget* owner, const QString& text, const QString& caption,
-             unsigned flags) override;
+    int show(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override;
 };
 
 // Runs a dialog modally and returns its end code (IDOK, IDCANCEL).

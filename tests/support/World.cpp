@@ -93,14 +93,14 @@ QImage World::canvas() {
 QImage World::freshPaint() {
     const Canvas& c = win->canvas();
     Canvas scratch(c.size(), c.scale(), c.dpr());
-    // A draft's pictures come from those of the scales before it; an exact canvas's are
-    // reduced anew here, which also checks the ones it keeps.
-    if (c.draft()) scratch.sharePicturesOf(c);
     freshPaintInto(scratch);
     return scratch.image().copy();
 }
 
 void World::freshPaintInto(Canvas& scratch) {
+    // A draft's pictures come from those of the scales before it; an exact canvas's are
+    // reduced anew here, which also checks the ones it keeps.
+    if (win->canvas().draft() || scratch.draft()) scratch.sharePicturesOf(win->canvas());
     {
         Hdc dc(scratch);
         const Pen oldPen = dc.selectPen(Pen{QColor(), 1, true});
