@@ -204,6 +204,17 @@ int main(int argc, char** argv) {
         CALLGRIND_TOGGLE_COLLECT;
         return 0;
     }
+    if (argc > 2 && QByteArray(argv[1]) == "--face") {
+        // The face drawn at a 3840 x 2160 window's scale, for callgrind.
+        PictureLoader loader;
+        const QImage atOne = *loader.picture(QStringLiteral("BAN"));
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int i = 0; i < QByteArray(argv[2]).toInt(); ++i)
+            (void)loader.devicePicture(QStringLiteral("BAN"), atOne, QRect(20, 20, 361, 361),
+                                       3840.0 / 700);
+        CALLGRIND_TOGGLE_COLLECT;
+        return 0;
+    }
     if (argc > 2 && QByteArray(argv[1]) == "--drag") {
         // Steps of dragging the window's edge near 3840 x 2160, for callgrind.
         World big(10, 8, 30, [](World& x) { x.scale = std::nullopt; });
@@ -363,7 +374,7 @@ int main(int argc, char** argv) {
         fetch = measure([&] { (void)loader.picture(QStringLiteral("BAN")); }, 1000);
     }
     // The face for a window of 3840 x 2160: its finest set decoded, and reduced to the screen.
-    double decodeFinest = 0, reduceFinest = 0;
+    double decodeFinest = 0, reduceFinest = 0, drawnFace = 0;
     {
         PictureLoader loader;
         std::optional<QImage> finest;
@@ -371,6 +382,9 @@ int main(int argc, char** argv) {
         const QRect r(QPoint(20, 20), QSize(361, 361));
         const double k = big.win->canvas().deviceScale();
         reduceFinest = measure([&] { (void)pictureForDevice(*finest, 6, r, k); }, 2, 5);
+        const QImage atOne = *loader.picture(QStringLiteral("BAN"));
+        drawnFace =
+            measure([&] { (void)loader.devicePicture(QStringLiteral("BAN"), atOne, r, k); }, 2, 5);
     }
 
     // Start: a separate process from launch to its first complete frame.
@@ -421,8 +435,10 @@ int main(int argc, char** argv) {
                 plainWaits);
     std::printf("%-46s %10.1f us\n", "the face picture decoded", decode);
     std::printf("%-46s %10.2f us (%.5f)\n", "the face picture from memory", fetch, fetch / decode);
-    std::printf("%-46s %10.1f ms\n", "the face's finest set decoded (@6x)", decodeFinest / 1000);
-    std::printf("%-46s %10.1f ms\n", "  reduced to 3840x2160's scale", reduceFinest / 1000);
+    std::printf("%-46s %10.1f ms\n", "the face drawn at 3840x2160's scale", drawnFace / 1000);
+    std::printf("%-46s %10.1f ms\n", "  instead: its finest set decoded (@6x)",
+                decodeFinest / 1000);
+    std::printf("%-46s %10.1f ms\n", "  and reduced to that scale", reduceFinest / 1000);
     std::printf("%-46s %10.1f ms\n", "launch to first frame", startMs);
     std::printf("%-46s %10ld KiB\n", "peak memory, program at first frame", childPeak);
     std::printf("%-46s %10ld KiB\n", "peak memory, this benchmark", peakKiB());

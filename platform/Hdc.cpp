@@ -287,11 +287,10 @@ void Hdc::bitBlt(int x, int y, const QImage& picture, const QString& name,
     const auto key = std::make_tuple(name, x, y);
     const auto it = name.isEmpty() ? kept.end() : kept.find(key);
     auto reduced = [&](double scale) {
-        const int resolution = pictureResolution(scale);
-        std::optional<QImage> source;
-        if (detailed && resolution > 1) source = detailed(resolution);
-        if (source && source->size() == picture.size() * resolution)
-            return pictureForDevice(*source, resolution, r, scale);
+        if (detailed) {
+            QImage device = detailed(r, scale);
+            if (device.size() == deviceRect(r, scale).size()) return device;
+        }
         return pictureForDevice(picture, 1, r, scale);
     };
     QImage device;

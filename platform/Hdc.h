@@ -152,8 +152,9 @@ public:
         drawTextWrapped(r.left, r.top, r.right, r.bottom, text);
     }
     // Plain source copy of the whole picture to (x, y). Off scale 1, the picture `name` is
-    // drawn from `detailed(k)`, itself at k times its size, reduced to the device's pixels.
-    using Detailed = std::function<std::optional<QImage>(int resolution)>;
+    // `detailed(r, k)`: the picture for the device pixels of its layout rectangle r at k device
+    // pixels per layout pixel (without one, the picture itself reduced or enlarged to them).
+    using Detailed = std::function<QImage(const QRect& r, double deviceScale)>;
     void bitBlt(int x, int y, const QImage& picture, const QString& name = {},
                 const Detailed& detailed = {});
 
