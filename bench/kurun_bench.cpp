@@ -204,6 +204,35 @@ int main(int argc, char** argv) {
         CALLGRIND_TOGGLE_COLLECT;
         return 0;
     }
+    if (argc > 2 && QByteArray(argv[1]) == "--renders") {
+        // The face at scales 2, 3 and 5.5 as drawn now and as reduced from the finest set,
+        // whole and a corner enlarged 4 times, into the folder given.
+        PictureLoader loader;
+        const QImage atOne = *loader.picture(QStringLiteral("BAN"));
+        const QRect r(10, 10, 361, 361);
+        for (double k : {2.0, 3.0, 5.5}) {
+            const int res = pictureResolution(k);
+            const QImage reduced =
+                pictureForDevice(*loader.pictureAt(QStringLiteral("BAN"), res), res, r, k);
+            const QImage drawn = loader.devicePicture(QStringLiteral("BAN"), atOne, r, k);
+            int differ = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    differ += drawn.pixel(x, y) != reduced.pixel(x, y);
+            std::printf("scale %.1f: %d of %lld pixels differ\n", k, differ,
+                        static_cast<long long>(drawn.width()) * drawn.height());
+            const QRect corner(int(150 * k), 0, int(80 * k), int(50 * k));
+            for (const auto& [name, img] :
+                 {std::pair{"drawn", drawn}, std::pair{"reduced", reduced}}) {
+                const QString base = QStringLiteral("%1/face-%2-%3").arg(argv[2], name).arg(k);
+                img.save(base + QStringLiteral(".png"));
+                img.copy(corner)
+                    .scaled(corner.size() * 4)
+                    .save(base + QStringLiteral("-12-x4.png"));
+            }
+        }
+        return 0;
+    }
     if (argc > 2 && QByteArray(argv[1]) == "--face") {
         // The face drawn at a 3840 x 2160 window's scale, for callgrind.
         PictureLoader loader;

@@ -88,9 +88,10 @@ std::optional<QImage> PictureLoader::pictureAt(const QString& name, int resoluti
 QImage PictureLoader::devicePicture(const QString& name, const QImage& atOne, const QRect& r,
                                     double deviceScale) {
     const QSize face(drawing::kFaceSize, drawing::kFaceSize);
-    if (name == QLatin1String("BAN") && atOne.size() == face && deviceScale != 1.0) {
+    if (name == QLatin1String("BAN") && atOne.size() == face && deviceScale > 1.0) {
         // Drawn at the screen's pixels: no finer set is decoded and reduced, which cost most of
-        // a start on a 4K screen.
+        // a start on a 4K screen. Below scale 1 the reduction of the @2x set, whose greys
+        // blend the thin marks more softly than a palette could, and costs little there.
         QImage out = drawing::faceWithoutNumerals(r, deviceScale);
         const QPoint origin = deviceRect(r, deviceScale).topLeft();
         QPainter p(&out);
