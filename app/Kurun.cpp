@@ -3,8 +3,7 @@
 #include "app/KurunWindow.h"
 
 Kurun::Kurun(const QString& szName, int16_t nCmdShow, Services services)
-    : Application(szName, nCmdShow),
-      services_(std::move(services)) {
+    : Application(szName, nCmdShow), services_(std::move(services)) {
     HAccTable = loadAccelerators(QStringLiteral("ACCTABLE"));
 }
 

@@ -1,7 +1,12 @@
-// The main window: the program's whole state and every operation on it.
+// The main window: it owns the program's whole state (core/state.h) privately, and holds its
+// handlers and drawing operations; the rules of a change are the core's moves (core/moves.h).
 #pragma once
-#include "app/geometry.h"
-#include "app/records.h"
+#include "core/dostime.h"
+#include "core/geometry.h"
+#include "core/moves.h"
+#include "core/phrases.h"
+#include "core/records.h"
+#include "core/state.h"
 #include "face/hari.h"
 #include "platform/ActionScrollBar.h"
 #include "platform/ClientArea.h"
@@ -11,8 +16,6 @@
 #include "platform/PointerGestures.h"
 #include "platform/Services.h"
 #include "platform/WindowTimers.h"
-#include "platform/dostime.h"
-#include "quiz/phrases.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -37,10 +40,16 @@ public:
     explicit KurunWindow(const QString& szTitle, Services services = {});
     ~KurunWindow() override;
 
-    // --- State, in the order of the state table. Public so that tests can see it whole. ---
-    TrunsferBuffer tb{};
-    EndBuffer eb{};
-    std::array<Mondai, 10> toi{};
+    // The state, read only; it changes through the handlers and the moves (core/moves.h).
+    const State& state() const { return s_; }
+    // Test only: the state as a test sets it up before it drives the window.
+    State& stateForTests() { return s_; }
+
+    // The running timer (tid): 1 the live clock, 2 a test, 0 none; written by the timer
+    // functions below alone.
+    int16_t tid() const { return tid_; }
+
+    // --- The window's own things: the controls, the hands, the cursors ---
     ActionScrollBar* sji = nullptr;  // 101
     ActionScrollBar* sfun = nullptr; // 102
     QCheckBox* c24 = nullptr;        // 103 "24時せい"
@@ -55,17 +64,6 @@ public:
     QPushButton* bans = nullptr;     // 112 "やめ"
     QPushButton* bhelp = nullptr;    // 996 "せつめい"
     QPushButton* bend = nullptr;     // 113 "終り"
-    dostime_t now{};
-    dostime_t tnow{};
-    int16_t go = 1;
-    int16_t go2 = 1;
-    int16_t ji = 0;
-    int16_t fun = 0;
-    int16_t qno = -1;
-    int16_t tid = 0;
-    int16_t sjist = 0;
-    int16_t sfunst = 0;
-    std::array<int8_t, 10> ques{};
     QString stgozen, stgogo, stmae, stnoti, stji, stfun, stni, stto, stno, stwo, stkara, stkoku,
         stkan, stkurun, stmoji, stima, stsugi;
     std::unique_ptr<hari> cho; // minute hand
@@ -73,85 +71,63 @@ public:
     std::unique_ptr<hari> byo; // second hand, only while the live clock runs
     QCursor cur;
     QCursor ocur;
-    int16_t bdown = 0;
-    int16_t move = 0;
-    int16_t rendo = 0;
-    int16_t test = 0;
-    int16_t answer = 0;
-    int16_t qon = 0;
-    int16_t tfix = 0;
-    int16_t mfix = 0;
-    int16_t bfix = 0;
     QColor hbackbr{0, 127, 0};
     Rect16 qrect{};
     Rect16 arect{};
-    int16_t qmax = 0;
-    int16_t qtime = 0;
-    QString qtxt;
-    QString atxt;
-    // After a wrong answer or a time-out, until the next question or the test's end: the right
-    // time in words (ktxt), the named mistake (mtxt, may be empty) and, where the hands were to
-    // be set, the right time kji:kfun drawn faintly under the child's hands (kji -1: none).
-    QString ktxt;
-    QString mtxt;
-    int16_t kji = -1;
-    int16_t kfun = 0;
-    // 1 while the question panel shows the time in words when no test runs.
-    int16_t yomi = 1;
 
     // --- Handlers ---
-    void handleSji(TMessage& msg);
-    void handleSfun(TMessage& msg);
-    void handleC24(TMessage& msg);
-    void handleCrendo(TMessage& msg);
-    void handleCmove(TMessage& msg);
-    void handleBkurun(TMessage& msg);
-    void handleBmoji(TMessage& msg);
-    void handleBnow(TMessage& msg);
-    void handleBques(TMessage& msg);
-    void handleBans(TMessage& msg);
-    void handleBhelp(TMessage& msg);
-    void handleBend(TMessage& msg);
-    void SetupWindow();
-    QString GetWindowClass() const; // the class name; icon, cursor and ground are set with it
-    void Paint(Hdc& hdc);
-    void WMLButtonDown(TMessage& msg);
-    void WMLButtonUp(TMessage& msg);
-    void WMMouseMove(TMessage& msg);
-    void WMRButtonDown(TMessage& msg);
-    void WMTimer(TMessage& msg);
+    void handleSji();
+    void handleSfun();
+    void handleC24();
+    void handleCrendo();
+    void handleCmove();
+    void handleBkurun();
+    void handleBmoji();
+    void handleBnow();
+    void handleBques();
+    void handleBans();
+    void handleBhelp();
+    void handleBend();
+    void SetupWindow(); // first focus, the bars' ranges and thumbs, the boxes' first marks
+    QString GetWindowClass() const;    // the class name; icon, cursor and ground are set with it
+    void Paint(Hdc& hdc);              // the whole client area from the state
+    void WMLButtonDown(TMessage& msg); // a plate switched, or the minute hand taken on the dial
+    void WMLButtonUp(TMessage& msg);   // the drag of the minute hand ends
+    void WMMouseMove(TMessage& msg);   // the dragged minute hand follows the pointer
+    void WMRButtonDown(TMessage& msg); // the hour hand to the sector under the pointer
+    void WMTimer(TMessage& msg);       // the live clock's second, a test's 250 ms
     // Whole wheel notches over the client area (positive: turned away from the user).
     void WMMouseWheel(TMessage& msg, int notches);
     // A press held still on the client area; returns whether it was taken (as a right click).
     bool WMHold(TMessage& msg);
-    void CMSettei(TMessage& msg);
-    void CMQuit(TMessage& msg);
-    void CMHelp(TMessage& msg);
-    void CMHelpOnHelp(TMessage& msg);
-    void CMAbout(TMessage& msg);
-    void CMYomi(TMessage& msg);    // the time in words on or off
-    void CMYomiage(TMessage& msg); // speaks the time in words
+    void CMSettei(TMessage& msg);     // the settings dialog
+    void CMQuit(TMessage& msg);       // closes the window
+    void CMHelp(TMessage& msg);       // the help's contents
+    void CMHelpOnHelp(TMessage& msg); // the help on the help
+    void CMAbout(TMessage& msg);      // the About box
+    void CMYomi(TMessage& msg);       // the time in words on or off
+    void CMYomiage(TMessage& msg);    // speaks the time in words
     QString GetClassName() const;
 
     // --- Drawing and state operations ---
-    bool showBAN(Hdc& hdc);
-    void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y);
-    bool showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y);
-    bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y);
+    bool showBAN(Hdc& hdc); // the face and the two captions' pictures; false if one is missing
+    void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y);  // number 0-99 centred at (x, y)
+    bool showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y); // one digit's picture
+    bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y);    // plate g's picture (GO0-GO2)
     // Copies picture `name` (`pic` at scale 1) to (x, y), at the device's resolution.
     void blit(Hdc& hdc, const QString& name, const QImage& pic, int x, int y);
-    void showJI(Hdc& hdc);
-    void showFUN(Hdc& hdc);
-    void setHARI(Hdc& hdc);
-    void showQUES(Hdc& hdc);
-    void showQTIMER(Hdc& hdc);
-    void shutudai2();
-    void suji(Hdc& hdc, int16_t num);
-    void rsuji(Hdc& hdc);
-    void rendo1(Hdc& hdc);
-    void rendo2(Hdc& hdc);
-    void tend(Hdc& hdc);
-    void shutudai();
+    void showJI(Hdc& hdc);            // the read-out's hour and its plate (brought to agree)
+    void showFUN(Hdc& hdc);           // the read-out's minute
+    void setHARI(Hdc& hdc);           // the hands' plate and both hands at the hands' time
+    void showQUES(Hdc& hdc);          // the question panel: marks, question, verdict, time bar
+    void showQTIMER(Hdc& hdc);        // the time bar of the present question
+    void shutudai2();                 // draws a fresh set of ten questions from the settings
+    void suji(Hdc& hdc, int16_t num); // redraws dial numeral num (0 is 12)
+    void rsuji(Hdc& hdc);             // redraws the numeral the minute hand lies over
+    void rendo1(Hdc& hdc);            // linked: the hands' time copied to the digits, drawn
+    void rendo2(Hdc& hdc);            // linked: the digits' time copied to the hands, drawn
+    void tend(Hdc& hdc); // after question 10: the score, the end dialog, and the way on
+    void shutudai();     // puts question qno on the face or the read-out, with its locks
     // The hands' moves shared by the mouse, the keys, touch and the wheel: the minute hand to
     // minute `w` as a drag brings it there (the hour carried across 12), the hour hand to hour
     // sector 0-11 as a right click there (the half of the day kept), the face's plate switched.
@@ -179,7 +155,7 @@ public:
     void putKOTAE(Hdc& hdc, bool timedOut);
     void takeKOTAE(Hdc& hdc);
 
-    // --- Timers and locks: the only writers of tid, tfix, mfix and bfix ---
+    // --- Timers and locks: the only writers of tid; the locks are also set by the moves ---
     // The live clock ticks every second on timer 1, a test every 250 ms on timer 2; tid holds
     // the one running (0 for none, also when the platform had no timer to give).
     void startLiveTimer();
@@ -189,7 +165,7 @@ public:
     void stopTestTimer();
     void stopTimer();
     // The locks: the hands (tfix), the digits (mfix), the transfer buttons (bfix).
-    enum Lock : unsigned { HandsLock = 1, DigitsLock = 2, ButtonsLock = 4, AllLocks = 7 };
+    using Lock = ::Lock;
     void setLocks(unsigned which);
     void clearLocks(unsigned which = AllLocks);
     // Fills the phrase fields.
@@ -226,11 +202,26 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The dialogs move their controls to and from the records they edit.
+    friend class SetDLG;
+    friend class EndDLG;
+
+    // The test's steps behind "ﾃｽﾄ"/"答え"/"つぎ": the live clock off, the next question or
+    // the end, judging the present one.
+    void stopLiveClock(Hdc& hdc);
+    void advance(Hdc& hdc);
+    void judge(Hdc& hdc);
+    // The hands redrawn after a move of them, and the digits when the move copied the hands
+    // there (linked); the digits and their thumbs redrawn.
+    void showHandsAndCopy(Changes c);
+    void showDigits(Hdc& hdc);
     void buildMenu();
     void bindDispatch();
     void tickFromTimer(int id);
     void buildFaceInput();
 
+    State s_;
+    int16_t tid_ = 0;
     Services svc_;
     QAction* yomiAction_ = nullptr;
     bool overYomi_ = false;
@@ -239,15 +230,13 @@ private:
     ClientArea* client_ = nullptr;
     ScaledStyle* controlStyle_ = nullptr; // the push buttons' style off scale 1
     WindowTimers* timers_ = nullptr;
-    FocusStop* faceStop_ = nullptr;      // the face's keyboard stop, after every control
+    FocusStop* faceStop_ = nullptr;       // the face's keyboard stop, after every control
     PointerGestures* gestures_ = nullptr; // touch, holds and the wheel on the client area
-    struct Hands {
-        int16_t ji, fun, go;
-    };
-    Hands pressHands_{}; // the hands before the left press that started the present drag
-    using Handler = void (KurunWindow::*)(TMessage&);
-    std::map<int, Handler> controlTable_;
-    std::map<int, Handler> commandTable_;
+    HandsTime pressHands_{}; // the hands before the left press that started the present drag
+    using ControlHandler = void (KurunWindow::*)();
+    using CommandHandler = void (KurunWindow::*)(TMessage&);
+    std::map<int, ControlHandler> controlTable_;
+    std::map<int, CommandHandler> commandTable_;
 };
 
 // The phrase fields of the window.

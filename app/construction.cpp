@@ -2,9 +2,10 @@
 #include "app/KurunWindow.h"
 #include "app/layout.h"
 #include "app/scaling.h"
-#include "face/placement.h"
+#include "core/barsteps.h"
+#include "core/placement.h"
+#include "core/settingsfile.h"
 #include "platform/TemplateDialog.h"
-#include "settings/settingsfile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,40 +85,40 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     c24 = checkBox(client_, boxStyle, 103, QStringLiteral("24時せい"), 400, 80, widths.c24, 25);
     cmove = checkBox(client_, boxStyle, 104, QStringLiteral("じどう"), 515, 80, widths.cmove, 25);
     crendo = checkBox(client_, boxStyle, 105, QStringLiteral("れんどう"), 475, 105, 80, 25);
-    move = 0; // 6
-    rendo = 0;
+    s_.modes.move = 0; // 6
+    s_.modes.rendo = 0;
     bmoji = pushButton(client_, 107, QStringLiteral("←"), 475, 135, 37, 25); // 7
     bkurun = pushButton(client_, 106, QStringLiteral("→"), 518, 135, 37, 25);
     ckurun = checkBox(client_, boxStyle, 108, QStringLiteral("は　り"), 400, 165, 65, 25);
     bnow = pushButton(client_, 109, QStringLiteral("←今→"), 475, 165, 80, 25);
     cmoji = checkBox(client_, boxStyle, 110, QStringLiteral("すうじ"), 570, 165, 65, 25);
-    answer = 0; // 8
-    test = 0;
+    s_.quiz.answer = 0; // 8
+    s_.quiz.test = 0;
     bques = pushButton(client_, 111, QStringLiteral("ﾃｽﾄ"), 400, 200, 40, 25); // 9
     bans = pushButton(client_, 112, QStringLiteral("やめ"), 400, 345, 40, 25);
     bhelp = pushButton(client_, 996, QStringLiteral("せつめい"), 500, 345, 80, 25);
     bend = pushButton(client_, 113, QStringLiteral("終り"), 590, 345, 40, 25);
     buildFaceInput(); // the face's keyboard stop comes after every control
     // 10. keyboard navigation: Qt moves the focus in creation order with Tab and Shift+Tab.
-    bdown = 0; // 11
+    s_.modes.bdown = 0; // 11
 
-    now = svc_.clock->timeOfDay(); // 12
-    ji = now.hour;                 // 13
-    sjist = ji == 23 ? 1 : ji == 0 ? 2 : 0;
-    fun = now.minute; // 14
-    sfunst = fun == 59 ? 1 : fun == 0 ? 2 : 0;
-    go = go2 = now.hour >= 12 ? 2 : 1;                                       // 15
-    cho = std::make_unique<hari>(160, 4, qRgb(0, 0, 255), minuteAngle(fun)); // 16
-    tan = std::make_unique<hari>(120, 8, qRgb(255, 0, 0), hourAngle(ji, fun));
-    clearLocks();                                                      // 17
-    tb = readStartupSettings(svc_.settingsDir, svc_.classSettingsDir); // 18
-    tb.touroku = 0;
+    s_.readout.now = svc_.clock->timeOfDay(); // 12
+    s_.hands.ji = s_.readout.now.hour;        // 13
+    s_.readout.sjist = endState(s_.hands.ji, 23);
+    s_.hands.fun = s_.readout.now.minute; // 14
+    s_.readout.sfunst = endState(s_.hands.fun, 59);
+    s_.hands.go = s_.readout.go2 = s_.readout.now.hour >= 12 ? Afternoon : Morning;   // 15
+    cho = std::make_unique<hari>(160, 4, qRgb(0, 0, 255), minuteAngle(s_.hands.fun)); // 16
+    tan = std::make_unique<hari>(120, 8, qRgb(255, 0, 0), hourAngle(s_.hands.ji, s_.hands.fun));
+    clearLocks();                                                         // 17
+    s_.tb = readStartupSettings(svc_.settingsDir, svc_.classSettingsDir); // 18
+    s_.tb.touroku = 0;
     qrect = layout::kQuestionText; // 19
     arect = layout::kAnswerText;
     svc_.random->randomize(static_cast<uint32_t>(svc_.clock->calendarSeconds())); // 20
-    setPhrases(Phrases{}); // 21
-    yomi = svc_.preferences->readingShown() ? 1 : 0;
-    if (yomiAction_) yomiAction_->setChecked(yomi == 1);
+    setPhrases(Phrases{});                                                        // 21
+    s_.modes.yomi = svc_.preferences->readingShown() ? 1 : 0;
+    if (yomiAction_) yomiAction_->setChecked(s_.modes.yomi == 1);
 
     bindDispatch();
     client_->onRepaint = [this] { repaintAll(); };
@@ -139,7 +140,7 @@ KurunWindow::~KurunWindow() {
     stopTimer();
     cho.reset();
     tan.reset();
-    if (move == 1) byo.reset();
+    if (s_.modes.move == 1) byo.reset();
 }
 
 void KurunWindow::SetupWindow() {
@@ -219,8 +220,7 @@ void KurunWindow::bindDispatch() {
 void KurunWindow::dispatchControl(int id) {
     auto it = controlTable_.find(id);
     if (it == controlTable_.end()) return;
-    TMessage msg;
-    (this->*(it->second))(msg);
+    (this->*(it->second))();
 }
 
 void KurunWindow::performCommand(int id) {
@@ -243,8 +243,8 @@ int KurunWindow::execDialog(std::unique_ptr<TemplateDialog> dialog) {
 }
 
 void KurunWindow::syncScrollBars() {
-    sji->setPosition(24 - now.hour);
-    sfun->setPosition(60 - now.minute);
+    sji->setPosition(24 - s_.readout.now.hour);
+    sfun->setPosition(60 - s_.readout.now.minute);
 }
 
 void KurunWindow::tickFromTimer(int) {

@@ -15,9 +15,9 @@ void KurunWindow::CMHelpOnHelp(TMessage&) {
 void KurunWindow::CMAbout(TMessage&) {
     execDialog(std::make_unique<AboutDLG>(this, QStringLiteral("ABOUTDLG")));
 }
-void KurunWindow::handleBhelp(TMessage&) {
+void KurunWindow::handleBhelp() {
     performCommand(996);
 }
-void KurunWindow::handleBend(TMessage&) {
+void KurunWindow::handleBend() {
     performCommand(1000);
 }

@@ -22,7 +22,7 @@ void KurunWindow::Paint(Hdc& hdc) {
     }
     showBAN(hdc);
     showQUES(hdc);
-    showGO(hdc, go, layout::kHandsPlate.x, layout::kHandsPlate.y);
+    showGO(hdc, s_.hands.go, layout::kHandsPlate.x, layout::kHandsPlate.y);
     showJI(hdc);
     showFUN(hdc);
     hdc.setBkColor(QColor(0, 127, 0));
@@ -32,5 +32,5 @@ void KurunWindow::Paint(Hdc& hdc) {
     showKOTAE(hdc);
     tan->show(hdc);
     cho->show(hdc);
-    if (move == 1 && byo) byo->showROP2(hdc);
+    if (s_.modes.move == 1 && byo) byo->showROP2(hdc);
 }

@@ -9,41 +9,37 @@ constexpr int kTestMs = 250;
 } // namespace
 
 void KurunWindow::startLiveTimer() {
-    tid = static_cast<int16_t>(timers().setTimer(kLiveTimer, kLiveMs));
+    tid_ = static_cast<int16_t>(timers().setTimer(kLiveTimer, kLiveMs));
 }
 
 void KurunWindow::startTestTimer() {
-    tid = static_cast<int16_t>(timers().setTimer(kTestTimer, kTestMs));
+    tid_ = static_cast<int16_t>(timers().setTimer(kTestTimer, kTestMs));
 }
 
 void KurunWindow::stopLiveTimer() {
-    if (tid == kLiveTimer) {
+    if (tid_ == kLiveTimer) {
         timers().killTimer(kLiveTimer);
-        tid = 0;
+        tid_ = 0;
     }
 }
 
-// The live clock's timer in tid is not the test's to stop.
+// The live clock's timer in tid_ is not the test's to stop.
 void KurunWindow::stopTestTimer() {
-    if (tid == kTestTimer) {
+    if (tid_ == kTestTimer) {
         timers().killTimer(kTestTimer);
-        tid = 0;
+        tid_ = 0;
     }
 }
 
 void KurunWindow::stopTimer() {
-    if (tid != 0) timers().killTimer(tid);
-    tid = 0;
+    if (tid_ != 0) timers().killTimer(tid_);
+    tid_ = 0;
 }
 
 void KurunWindow::setLocks(unsigned which) {
-    if (which & HandsLock) tfix = 1;
-    if (which & DigitsLock) mfix = 1;
-    if (which & ButtonsLock) bfix = 1;
+    ::setLocks(s_.modes, which);
 }
 
 void KurunWindow::clearLocks(unsigned which) {
-    if (which & HandsLock) tfix = 0;
-    if (which & DigitsLock) mfix = 0;
-    if (which & ButtonsLock) bfix = 0;
+    ::clearLocks(s_.modes, which);
 }

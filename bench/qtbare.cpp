@@ -36,7 +36,8 @@ private:
     QPoint centre() const { return rect().center(); }
     QPoint tip() const {
         const double a = second_ * M_PI / 30;
-        return centre() + QPoint(int(std::lround(150 * std::sin(a))), int(std::lround(-150 * std::cos(a))));
+        return centre() +
+               QPoint(int(std::lround(150 * std::sin(a))), int(std::lround(-150 * std::cos(a))));
     }
     QRect handBox() const { return QRect(centre(), tip()).normalized().adjusted(-3, -3, 3, 3); }
     int second_ = -1;

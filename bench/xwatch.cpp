@@ -39,7 +39,8 @@ Window find(Display* d, Window w, const char* cls) {
     unsigned n = 0;
     if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return 0;
     Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i) found = find(d, kids[i], cls);
+    for (unsigned i = 0; i < n && !found; ++i)
+        found = find(d, kids[i], cls);
     if (kids) XFree(kids);
     return found;
 }
@@ -51,8 +52,9 @@ bool hasContent(Display* d, Window w) {
     std::set<unsigned long> colours;
     for (int i = 1; i < 8; ++i) {
         for (bool row : {true, false}) {
-            XImage* img = row ? XGetImage(d, w, 0, a.height * i / 8, a.width, 1, AllPlanes, ZPixmap)
-                              : XGetImage(d, w, a.width * i / 8, 0, 1, a.height, AllPlanes, ZPixmap);
+            XImage* img =
+                row ? XGetImage(d, w, 0, a.height * i / 8, a.width, 1, AllPlanes, ZPixmap)
+                    : XGetImage(d, w, a.width * i / 8, 0, 1, a.height, AllPlanes, ZPixmap);
             if (!img) return false;
             const int n = row ? a.width : a.height;
             for (int k = 0; k < n && colours.size() < 2; ++k)
@@ -79,7 +81,9 @@ void maximize(Display* d, Window w) {
     XFlush(d);
 }
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; } // windows may vanish while searched
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+} // windows may vanish while searched
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // The live clock and the timer tick.
 #include "app/KurunWindow.h"
-#include "controls/scrollbars.h"
+#include "core/barsteps.h"
 
 namespace {
 constexpr double kSecond = 0.10471975512;
@@ -11,9 +11,9 @@ constexpr double kSecond = 0.10471975512;
 const KurunWindow* liveStepOf = nullptr;
 } // namespace
 
-void KurunWindow::handleCmove(TMessage&) {
+void KurunWindow::handleCmove() {
     if (cmove->isChecked()) {
-        if (test != 0) {
+        if (s_.quiz.test != 0) {
             cmove->setChecked(false);
             return;
         }
@@ -24,21 +24,21 @@ void KurunWindow::handleCmove(TMessage&) {
             byo.reset();
         }
         startLiveTimer();
-        move = 1;
-        tnow = svc_.clock->timeOfDay();
-        setHandsTo(hdc, tnow);
+        s_.modes.move = 1;
+        s_.tnow = svc_.clock->timeOfDay();
+        setHandsTo(hdc, s_.tnow);
         setLocks(HandsLock);
-        if (rendo != 0) {
+        if (s_.modes.rendo != 0) {
             setLocks(DigitsLock);
-            setDigitsTo(hdc, tnow);
+            setDigitsTo(hdc, s_.tnow);
         }
-        byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), tnow.second * kSecond);
+        byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), s_.tnow.second * kSecond);
         byo->showROP2(hdc);
     } else {
         // Nothing to stop unless the live clock runs: the timer may be the test's.
-        if (move == 0) return;
+        if (s_.modes.move == 0) return;
         stopLiveTimer();
-        move = 0;
+        s_.modes.move = 0;
         clearLocks(HandsLock | DigitsLock);
         if (byo) {
             Hdc hdc(canvas());
@@ -50,21 +50,21 @@ void KurunWindow::handleCmove(TMessage&) {
 
 void KurunWindow::WMTimer(TMessage&) {
     Hdc hdc(canvas());
-    if (move != 0 && byo && liveStepOf != this) {
+    if (s_.modes.move != 0 && byo && liveStepOf != this) {
         const KurunWindow* outer = liveStepOf;
         liveStepOf = this;
         // The second hand comes off before the other hands move and goes on after them, so
         // the pixels under it are restored exactly. It shows the second read now, so a late,
         // merged or skipped tick makes it jump, never drift.
-        tnow = svc_.clock->timeOfDay();
+        s_.tnow = svc_.clock->timeOfDay();
         byo->showROP2(hdc);
-        if (tnow.hour != ji || tnow.minute != fun) {
-            setHandsTo(hdc, tnow);
-            if (rendo != 0) setDigitsTo(hdc, tnow);
+        if (s_.tnow.hour != s_.hands.ji || s_.tnow.minute != s_.hands.fun) {
+            setHandsTo(hdc, s_.tnow);
+            if (s_.modes.rendo != 0) setDigitsTo(hdc, s_.tnow);
         }
-        byo->rad = tnow.second * kSecond;
+        byo->rad = s_.tnow.second * kSecond;
         byo->showROP2(hdc);
         liveStepOf = outer;
     }
-    if (test != 0) testTick(hdc);
+    if (s_.quiz.test != 0) testTick(hdc);
 }

@@ -1,56 +1,36 @@
 // The hour and minute scroll bars and the 24-hour switch.
 #include "app/KurunWindow.h"
-#include "controls/scrollbars.h"
+#include "core/moves.h"
 
-void KurunWindow::handleSji(TMessage&) {
-    if (mfix != 0) {
-        sji->setPosition(24 - now.hour);
-        return;
-    }
-    // Another operation may have changed the hour since this bar was last used.
-    sjist = endState(now.hour, 23);
-    const BarStep s = stepHourBar(sji->position(), sjist);
-    if (s.carry != 0) sji->setPosition(24 - s.value);
-    sjist = s.state;
-    now.hour = static_cast<uint8_t>(s.value);
+void KurunWindow::handleSji() {
+    const Changes c = hourBarAction(s_, sji->position());
+    if (c & HourThumb) sji->setPosition(24 - s_.readout.now.hour);
+    if (!(c & HourShown)) return; // the digits are locked: the thumb went back
     Hdc hdc(canvas());
     showJI(hdc);
-    if (tfix == 0) rendo2(hdc);
+    if (c & HandsMoved) setHARI(hdc);
 }
 
-void KurunWindow::handleSfun(TMessage&) {
-    if (mfix != 0) {
-        sfun->setPosition(60 - now.minute);
+void KurunWindow::handleSfun() {
+    const Changes c = minuteBarAction(s_, sfun->position());
+    if (!(c & MinuteShown)) { // the digits are locked: the thumb goes back
+        sfun->setPosition(60 - s_.readout.now.minute);
         return;
     }
-    sfunst = endState(now.minute, 59);
-    sjist = endState(now.hour, 23);
-    const BarStep s = stepMinuteBar(sfun->position(), sfunst);
     Hdc hdc(canvas());
-    if (s.carry != 0) {
-        sfun->setPosition(60 - s.value);
-        now.hour = static_cast<uint8_t>(carryHour(now.hour, s.carry));
-        sjist = endState(now.hour, 23);
+    if (c & HourShown) { // wrapped round, with a carry into the hour
+        sfun->setPosition(60 - s_.readout.now.minute);
         showJI(hdc);
-        sji->setPosition(24 - now.hour);
+        sji->setPosition(24 - s_.readout.now.hour);
     }
-    sfunst = s.state;
-    now.minute = static_cast<uint8_t>(s.value);
     showFUN(hdc);
-    if (tfix == 0) rendo2(hdc);
+    if (c & HandsMoved) setHARI(hdc);
 }
 
-void KurunWindow::handleC24(TMessage&) {
-    switch (c24->checkState()) {
-    case Qt::Unchecked:
-        go2 = halfOfDay(now.hour);
-        break;
-    case Qt::Checked:
-        go2 = 0;
-        break;
-    default:
-        break; // a third state would leave the display as it is
-    }
+void KurunWindow::handleC24() {
+    // A third state would leave the display as it is.
+    const Qt::CheckState state = c24->checkState();
+    if (state != Qt::PartiallyChecked) switch24(s_, state == Qt::Checked);
     Hdc hdc(canvas());
     showJI(hdc);
 }

@@ -1,11 +1,11 @@
 // Moving the hands and repairing the dial numerals they cut.
 #include "app/KurunWindow.h"
-#include "face/placement.h"
+#include "core/placement.h"
 
 void KurunWindow::setHARI(Hdc& hdc) {
-    showGO(hdc, go, layout::kHandsPlate.x, layout::kHandsPlate.y);
-    const double m = minuteAngle(fun);
-    const double h = hourAngle(ji, fun);
+    showGO(hdc, s_.hands.go, layout::kHandsPlate.x, layout::kHandsPlate.y);
+    const double m = minuteAngle(s_.hands.fun);
+    const double h = hourAngle(s_.hands.ji, s_.hands.fun);
     cho->hide(hdc);
     tan->hide(hdc);
     rsuji(hdc);

@@ -1,6 +1,6 @@
 #include "face/hari.h"
 
-#include "app/geometry.h"
+#include "core/geometry.h"
 
 namespace {
 int liveHands = 0;
@@ -11,9 +11,13 @@ hari::hari(int16_t length, int16_t width, QRgb color, double r)
     ++liveHands;
 }
 
-hari::~hari() { --liveHands; }
+hari::~hari() {
+    --liveHands;
+}
 
-int hari::liveCount() { return liveHands; }
+int hari::liveCount() {
+    return liveHands;
+}
 
 void hari::show(Hdc& hdc) {
     const QPoint tip = hariTip(len, rad);

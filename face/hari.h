@@ -1,6 +1,6 @@
 // One clock hand turning about the dial centre.
 #pragma once
-#include "face/placement.h"
+#include "core/placement.h"
 #include "platform/Hdc.h"
 
 #include <QPoint>

@@ -1,7 +1,7 @@
 // Setting the hands without a right button or a mouse: the face's keys, the wheel, a held press.
 #include "app/KurunWindow.h"
 #include "app/scaling.h"
-#include "face/mouse.h"
+#include "core/pointer.h"
 
 void KurunWindow::buildFaceInput() {
     // Made after the last control, so that Tab reaches it after all of them. It covers the face
@@ -37,7 +37,7 @@ bool KurunWindow::faceKey(int key) {
         return true;
     case Qt::Key_Space:
         // As a click on the face's plate.
-        if (tfix == 0) {
+        if (s_.modes.tfix == 0) {
             Hdc hdc(canvas());
             switchFacePlate(hdc);
             rendo1(hdc);
@@ -49,13 +49,13 @@ bool KurunWindow::faceKey(int key) {
 }
 
 void KurunWindow::stepMinuteHand(int minutes) {
-    if (tfix != 0) return;
-    turnMinuteHand(((fun + minutes) % 60 + 60) % 60);
+    if (s_.modes.tfix != 0) return;
+    turnMinuteHand(((s_.hands.fun + minutes) % 60 + 60) % 60);
 }
 
 void KurunWindow::stepHourHand(int hours) {
-    if (tfix != 0) return;
-    pointHourHand(((ji % 12 + hours) % 12 + 12) % 12);
+    if (s_.modes.tfix != 0) return;
+    pointHourHand(((s_.hands.ji % 12 + hours) % 12 + 12) % 12);
 }
 
 void KurunWindow::WMMouseWheel(TMessage& msg, int notches) {
@@ -72,15 +72,13 @@ void KurunWindow::WMMouseWheel(TMessage& msg, int notches) {
 }
 
 bool KurunWindow::WMHold(TMessage& msg) {
-    if (tfix != 0 || !onDial(msg.x, msg.y)) return false;
-    if (bdown != 0) {
+    if (s_.modes.tfix != 0 || !onDial(msg.x, msg.y)) return false;
+    if (s_.modes.bdown != 0) {
         // A held mouse press: its drag ends and the hands go back to where the press found
         // them, so that the hold stands for the right click alone, as a held finger does.
         WMLButtonUp(msg);
-        if (ji != pressHands_.ji || fun != pressHands_.fun || go != pressHands_.go) {
-            ji = pressHands_.ji;
-            fun = pressHands_.fun;
-            go = pressHands_.go;
+        if (s_.hands != pressHands_) {
+            s_.hands = pressHands_;
             Hdc hdc(canvas());
             setHARI(hdc);
             rendo1(hdc);

@@ -1,5 +1,6 @@
 // The face, plate and digit pictures, and the digital read-out.
 #include "app/KurunWindow.h"
+#include "core/barsteps.h"
 
 namespace {
 const QString kLoadFailed = QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟのﾛｰﾄﾞに失敗しました");
@@ -75,14 +76,14 @@ void KurunWindow::showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y) {
 
 void KurunWindow::showJI(Hdc& hdc) {
     blankBox(hdc, layout::kHourBox);
-    int16_t h = now.hour;
-    if (go2 != 0) go2 = h < 12 ? 1 : 2;
-    if (go2 == 2) h = h - 12;
-    showGO(hdc, go2, layout::kReadoutPlate.x, layout::kReadoutPlate.y);
+    int16_t h = s_.readout.now.hour;
+    if (s_.readout.go2 != 0) s_.readout.go2 = halfOfDay(h);
+    if (s_.readout.go2 == 2) h = h - 12;
+    showGO(hdc, s_.readout.go2, layout::kReadoutPlate.x, layout::kReadoutPlate.y);
     showSU(hdc, h, layout::kHourDigits.x, layout::kHourDigits.y);
 }
 
 void KurunWindow::showFUN(Hdc& hdc) {
     blankBox(hdc, layout::kMinuteBox);
-    showSU(hdc, now.minute, layout::kMinuteDigits.x, layout::kMinuteDigits.y);
+    showSU(hdc, s_.readout.now.minute, layout::kMinuteDigits.x, layout::kMinuteDigits.y);
 }

@@ -1,5 +1,5 @@
 // libFuzzer harness: whatever bytes the settings file holds, reading it gives a usable record.
-#include "settings/settingsfile.h"
+#include "core/settingsfile.h"
 
 #include <cstdlib>
 #include <cstring>

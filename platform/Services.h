@@ -1,7 +1,7 @@
 // What the program asks of the computer and the user, behind interfaces that tests replace.
 #pragma once
-#include "platform/Random.h"
-#include "platform/dostime.h"
+#include "core/Random.h"
+#include "core/dostime.h"
 
 #include <QCursor>
 #include <QImage>

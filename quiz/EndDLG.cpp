@@ -12,5 +12,5 @@ EndDLG::EndDLG(KurunWindow* Parent, const QString& szName) : TemplateDialog(Pare
     }
     YESB = qobject_cast<QPushButton*>(control(1));
     CANB = qobject_cast<QPushButton*>(control(2));
-    if (Parent) setTransferBuffer(Parent->eb.rb);
+    if (Parent) setTransferBuffer(Parent->s_.quiz.eb.rb);
 }

@@ -1,5 +1,5 @@
 // The test flow: start, judge, next, time limit, stop, score and retry.
-#include "quiz/flow.h"
+#include "core/rules.h"
 
 #include "app/KurunWindow.h"
 #include "quiz/EndDLG.h"
@@ -10,84 +10,78 @@ const QString kAnswerCaption = QStringLiteral("答え");
 const QString kNextCaption = QStringLiteral("つぎ");
 const QString kTestCaption = QStringLiteral("ﾃｽﾄ");
 
+} // namespace
+
 // Switches the live clock off before a test takes the timer and the hands.
-void stopLiveClock(KurunWindow& w, Hdc& hdc) {
-    w.stopLiveTimer();
-    w.move = 0;
-    if (w.byo) {
-        w.byo->showROP2(hdc); // inverting again erases it
-        w.byo.reset();
+void KurunWindow::stopLiveClock(Hdc& hdc) {
+    stopLiveTimer();
+    s_.modes.move = 0;
+    if (byo) {
+        byo->showROP2(hdc); // inverting again erases it
+        byo.reset();
     }
-    w.cmove->setChecked(false);
+    cmove->setChecked(false);
 }
 
 // Puts the next question that is still open, or ends the test when none is left.
-void advance(KurunWindow& w, Hdc& hdc) {
-    w.takeKOTAE(hdc);
-    w.answer = 0;
-    w.bques->setText(kAnswerCaption);
-    const NextQuestion next = nextQuestion(w.qno, w.ques);
-    w.qno = next.qno;
+void KurunWindow::advance(Hdc& hdc) {
+    takeKOTAE(hdc);
+    s_.quiz.answer = 0;
+    bques->setText(kAnswerCaption);
+    const NextQuestion next = nextQuestion(s_.quiz.qno, s_.quiz.ques);
+    s_.quiz.qno = next.qno;
     if (next.end) {
-        w.tend(hdc);
+        tend(hdc);
         return;
     }
-    w.qon = 0;
-    w.qtime = 0;
-    w.startTestTimer();
-    w.shutudai();
-    w.showQUES(hdc);
+    s_.quiz.qon = 0;
+    s_.quiz.qtime = 0;
+    startTestTimer();
+    shutudai();
+    showQUES(hdc);
 }
 
-void judge(KurunWindow& w, Hdc& hdc) {
-    if (w.qno < 0 || w.qno > 9) return;
-    w.answer = 1;
-    w.bques->setText(kNextCaption);
-    const KurunWindow::Mondai& q = w.toi[w.qno];
-    const bool right = answerRight(q, {w.ji, w.fun}, {w.now.hour, w.now.minute});
-    w.stopTestTimer();
-    w.qon = 1;
-    w.ques[w.qno] = judgedMark(right);
-    w.atxt = right ? QStringLiteral("正かい，よくできました。")
-                   : QStringLiteral("ざんねん，まちがいをたしかめよう。");
-    if (!right) w.putKOTAE(hdc, false);
-    w.showQUES(hdc);
-    w.tend(hdc);
+void KurunWindow::judge(Hdc& hdc) {
+    const Changes c = judgeAnswer(s_);
+    if (!c) return;
+    bques->setText(kNextCaption);
+    stopTestTimer();
+    if (c & RightTimeShown) putKOTAE(hdc, false);
+    showQUES(hdc);
+    tend(hdc);
 }
 
-} // namespace
-
-void KurunWindow::handleBques(TMessage&) {
+void KurunWindow::handleBques() {
     services().sound->beep();
     Hdc hdc(canvas());
-    if (test == 0) {
-        answer = 0;
+    if (s_.quiz.test == 0) {
+        s_.quiz.answer = 0;
         bques->setText(kAnswerCaption);
-        test = 1;
-        qno = -1;
-        if (move == 1) stopLiveClock(*this, hdc);
-        if (rendo == 1) {
-            rendo = 0;
+        s_.quiz.test = 1;
+        s_.quiz.qno = -1;
+        if (s_.modes.move == 1) stopLiveClock(hdc);
+        if (s_.modes.rendo == 1) {
+            s_.modes.rendo = 0;
             crendo->setChecked(false);
         }
-        ques.fill(0);
+        s_.quiz.ques.fill(0);
         shutudai2();
-        qmax = timeLimitTicks(tb);
-        advance(*this, hdc);
-    } else if (answer == 1) {
-        advance(*this, hdc);
+        s_.quiz.qmax = timeLimitTicks(s_.tb);
+        advance(hdc);
+    } else if (s_.quiz.answer == 1) {
+        advance(hdc);
     } else {
-        judge(*this, hdc);
+        judge(hdc);
     }
 }
 
-void KurunWindow::handleBans(TMessage&) {
-    if (test != 0) {
+void KurunWindow::handleBans() {
+    if (s_.quiz.test != 0) {
         // The question runs a loop of its own: the test keeps ticking, and may even end, meanwhile.
         if (messageBox(QStringLiteral("テストをやめてもよろしいか。"), QStringLiteral("しつもん"),
                        MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
-        test = 0;
+        s_.quiz.test = 0;
         bques->setText(kTestCaption);
         stopTestTimer();
         Hdc hdc(canvas());
@@ -103,24 +97,17 @@ void KurunWindow::handleBans(TMessage&) {
 }
 
 void KurunWindow::testTick(Hdc& hdc) {
-    // Only a question that waits for its answer blinks and runs out of time.
-    if (answer != 0 || qno < 0 || qno > 9) return;
-    qon = qon == 1 ? 0 : 1;
+    const TestTick t = ::testTick(s_);
+    if (!t.blinked) return;
     {
-        const Selected<Brush> blink(hdc, Brush{qon == 0 ? QColor(0, 0, 0) : QColor(255, 255, 0)});
-        hdc.ellipse(layout::markRect(qno));
+        const Selected<Brush> blink(hdc, Brush{t.lit ? QColor(255, 255, 0) : QColor(0, 0, 0)});
+        hdc.ellipse(layout::markRect(s_.quiz.qno));
     }
-    if (qmax == 0) return;
-    ++qtime;
-    showQTIMER(hdc);
-    if (qtime >= qmax) {
+    if (t.changed & TimeBar) showQTIMER(hdc);
+    if (t.changed & TimeUp) {
         services().sound->beep();
         stopTestTimer();
-        ques[qno] = 1;
-        answer = 1;
-        qon = 1;
         bques->setText(kNextCaption);
-        atxt = QStringLiteral("時間切れ，ざんねんでした。");
         putKOTAE(hdc, true);
         showQUES(hdc);
         tend(hdc);
@@ -128,15 +115,15 @@ void KurunWindow::testTick(Hdc& hdc) {
 }
 
 void KurunWindow::tend(Hdc& hdc) {
-    if (qno != 9) return;
-    const int score = scoreOf(ques);
-    eb = offeredEndChoice(score);
+    if (s_.quiz.qno != 9) return;
+    const int score = scoreOf(s_.quiz.ques);
+    s_.quiz.eb = offeredEndChoice(score);
     messageBox(score == 10 ? QStringLiteral("おめでとう，ぜんもんせいかいです。")
                            : QStringLiteral("正かいは，%1もんでした。").arg(score),
                QStringLiteral("テスト終り"), MB_OK);
     for (;;) {
         if (execDialog(std::make_unique<EndDLG>(this, QStringLiteral("ENDDLG"))) == IDCANCEL) {
-            test = 0;
+            s_.quiz.test = 0;
             clearLocks();
             bques->setText(kTestCaption);
             takeKOTAE(hdc);
@@ -144,23 +131,19 @@ void KurunWindow::tend(Hdc& hdc) {
             return;
         }
         // A record with no choice at all takes the one that was offered.
-        eb = withEndChoice(eb, score);
-        if (nothingToRetry(eb, score)) {
+        s_.quiz.eb = withEndChoice(s_.quiz.eb, score);
+        if (nothingToRetry(s_.quiz.eb, score)) {
             messageBox(QStringLiteral("まちがったもんだいは，ありません。"),
                        QStringLiteral("かくにん"), MB_OK | MB_ICONEXCLAMATION);
-            eb = newQuestionsInstead(eb);
+            s_.quiz.eb = newQuestionsInstead(s_.quiz.eb);
             continue;
         }
         break;
     }
-    const EndChoice choice = endChoiceOf(eb);
-    qno = restartMarks(choice, ques);
-    if (choice == EndChoice::New) shutudai2();
+    const Changes c = chooseEnd(s_);
+    if (c & NewQuestions) shutudai2();
     takeKOTAE(hdc);
-    qtime = 0;
-    qon = 0;
     startTestTimer();
-    answer = 0;
     bques->setText(kAnswerCaption);
     shutudai();
     showQUES(hdc);

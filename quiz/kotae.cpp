@@ -1,8 +1,8 @@
 // The right answer after a wrong one: its words in the panel, its hands faintly on the face.
 #include "app/KurunWindow.h"
-#include "face/placement.h"
-#include "quiz/flow.h"
-#include "quiz/mistakes.h"
+#include "core/mistakes.h"
+#include "core/placement.h"
+#include "core/rules.h"
 
 namespace {
 // Thinner and paler than the child's hands (4 and 8 pixels, pure blue and red), so that the
@@ -19,33 +19,35 @@ hari faintHour(int h, int m) {
 } // namespace
 
 void KurunWindow::showKOTAE(Hdc& hdc) {
-    if (kji < 0) return;
-    faintHour(kji, kfun).show(hdc);
-    faintMinute(kfun).show(hdc);
+    if (s_.quiz.kji < 0) return;
+    faintHour(s_.quiz.kji, s_.quiz.kfun).show(hdc);
+    faintMinute(s_.quiz.kfun).show(hdc);
 }
 
 void KurunWindow::putKOTAE(Hdc& hdc, bool timedOut) {
-    if (qno < 0 || qno > 9) return;
-    const Mondai& q = toi[qno];
-    ktxt = answerText(q, phrasesOf(*this));
-    mtxt = timedOut ? QString() : mistakeLine(mistakeOf(q, {ji, fun}, {now.hour, now.minute}));
+    if (s_.quiz.qno < 0 || s_.quiz.qno > 9) return;
+    const Mondai& q = s_.quiz.toi[s_.quiz.qno];
+    s_.quiz.ktxt = answerText(q, phrasesOf(*this));
+    s_.quiz.mtxt = timedOut ? QString()
+                            : mistakeLine(mistakeOf(q, {s_.hands.ji, s_.hands.fun},
+                                                    {s_.readout.now.hour, s_.readout.now.minute}));
     if (!handsJudged(q.type)) return;
     const ClockTime t = targetTime(q);
-    kji = static_cast<int16_t>(t.hour);
-    kfun = static_cast<int16_t>(t.minute);
+    s_.quiz.kji = static_cast<int16_t>(t.hour);
+    s_.quiz.kfun = static_cast<int16_t>(t.minute);
     showKOTAE(hdc);
     tan->show(hdc);
     cho->show(hdc);
 }
 
 void KurunWindow::takeKOTAE(Hdc& hdc) {
-    ktxt.clear();
-    mtxt.clear();
-    if (kji < 0) return;
-    const double minute = minuteAngle(kfun);
-    faintMinute(kfun).hide(hdc);
-    faintHour(kji, kfun).hide(hdc);
-    kji = -1;
+    s_.quiz.ktxt.clear();
+    s_.quiz.mtxt.clear();
+    if (s_.quiz.kji < 0) return;
+    const double minute = minuteAngle(s_.quiz.kfun);
+    faintMinute(s_.quiz.kfun).hide(hdc);
+    faintHour(s_.quiz.kji, s_.quiz.kfun).hide(hdc);
+    s_.quiz.kji = -1;
     // White cut through the numeral under the faint minute hand, and through the child's hands.
     if (const int n = numeralUnderMinuteHand(minute)) suji(hdc, static_cast<int16_t>(n));
     tan->show(hdc);

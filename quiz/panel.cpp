@@ -12,7 +12,7 @@ constexpr int kSmallText = 12; // pixels
 
 void KurunWindow::showQUES(Hdc& hdc) {
     hdc.rectangle(layout::kQuestionArea); // wipes the previous text
-    if (test == 0) {
+    if (s_.quiz.test == 0) {
         for (int i = 0; i < 10; ++i)
             hdc.ellipse(layout::markRect(i));
         showYOMI(hdc);
@@ -20,13 +20,14 @@ void KurunWindow::showQUES(Hdc& hdc) {
         hdc.setTextColor(QColor(0, 0, 0));
         // qno is a valid index whenever a question has been judged; anything else reads as
         // not correct rather than outside the marks.
-        const bool correct = qno >= 0 && qno < 10 && ques[qno] == 2;
-        const bool kotae = answer == 1 && !correct && !ktxt.isEmpty();
+        const bool correct = s_.quiz.qno >= 0 && s_.quiz.qno < 10 && s_.quiz.ques[s_.quiz.qno] == 2;
+        const bool kotae = s_.quiz.answer == 1 && !correct && !s_.quiz.ktxt.isEmpty();
         // The right time goes on the line under the question, which its three lines leave free.
-        hdc.drawTextWrapped(qrect, kotae ? qtxt + QLatin1Char('\n') + ktxt : qtxt);
-        if (answer == 1) {
+        hdc.drawTextWrapped(qrect,
+                            kotae ? s_.quiz.qtxt + QLatin1Char('\n') + s_.quiz.ktxt : s_.quiz.qtxt);
+        if (s_.quiz.answer == 1) {
             hdc.setTextColor(correct ? QColor(0, 0, 255) : QColor(255, 0, 0));
-            if (kotae && !mtxt.isEmpty()) {
+            if (kotae && !s_.quiz.mtxt.isEmpty()) {
                 // The result and the named mistake share the result's room in a smaller size:
                 // one line of result, two of mistake.
                 QFont small = hdc.font();
@@ -34,11 +35,11 @@ void KurunWindow::showQUES(Hdc& hdc) {
                 const Selected<QFont> font(hdc, small);
                 const Rect16 r = layout::kResultAndMistake;
                 const int line = QFontMetrics(small).lineSpacing();
-                hdc.drawTextWrapped(r.left, r.top, r.right, r.top + line, atxt);
+                hdc.drawTextWrapped(r.left, r.top, r.right, r.top + line, s_.quiz.atxt);
                 hdc.setTextColor(QColor(0, 0, 0));
-                hdc.drawTextWrapped(r.left, r.top + line, r.right, r.bottom, mtxt);
+                hdc.drawTextWrapped(r.left, r.top + line, r.right, r.bottom, s_.quiz.mtxt);
             } else {
-                hdc.drawTextWrapped(arect, atxt);
+                hdc.drawTextWrapped(arect, s_.quiz.atxt);
             }
         }
         hdc.setTextColor(QColor(0, 0, 0));
@@ -49,8 +50,12 @@ void KurunWindow::showQUES(Hdc& hdc) {
         for (int i = 0; i < 10; ++i) {
             // The waiting question's mark keeps the blink phase the last tick gave it, so that a
             // repaint between two ticks shows what the tick drew.
-            const bool lit = answer == 0 && i == qno && qon == 1 && ques[i] == 0;
-            const Brush& b = lit ? yellow : ques[i] == 1 ? red : ques[i] == 2 ? cyan : black;
+            const bool lit =
+                s_.quiz.answer == 0 && i == s_.quiz.qno && s_.quiz.qon == 1 && s_.quiz.ques[i] == 0;
+            const Brush& b = lit                    ? yellow
+                             : s_.quiz.ques[i] == 1 ? red
+                             : s_.quiz.ques[i] == 2 ? cyan
+                                                    : black;
             const Selected<Brush> fill(hdc, b);
             hdc.ellipse(layout::markRect(i));
         }
@@ -59,7 +64,7 @@ void KurunWindow::showQUES(Hdc& hdc) {
 }
 
 void KurunWindow::showQTIMER(Hdc& hdc) {
-    if (test == 0 || qmax <= 0) {
+    if (s_.quiz.test == 0 || s_.quiz.qmax <= 0) {
         hdc.rectangle(kTimeBar);
         return;
     }
@@ -67,9 +72,10 @@ void KurunWindow::showQTIMER(Hdc& hdc) {
         const Selected<Brush> green(hdc, Brush{QColor(0, 255, 0)});
         hdc.rectangle(kTimeBar);
     }
-    if (qtime > 0) {
+    if (s_.quiz.qtime > 0) {
         // Past the limit the bar stays whole black rather than running out of its place.
-        const int used = std::min(qtime * kTimeBar.width() / qmax, kTimeBar.width());
+        const int used =
+            std::min(s_.quiz.qtime * kTimeBar.width() / s_.quiz.qmax, kTimeBar.width());
         const Selected<Brush> black(hdc, Brush{QColor(0, 0, 0)});
         hdc.rectangle(kTimeBar.right - used, kTimeBar.top, kTimeBar.right, kTimeBar.bottom);
     }

@@ -1,7 +1,8 @@
 // Drawing a test's questions and putting one on the face and the read-out.
 #include "app/KurunWindow.h"
-#include "quiz/problems.h"
-#include "quiz/wording.h"
+#include "core/barsteps.h"
+#include "core/problems.h"
+#include "core/wording.h"
 
 #include <utility>
 
@@ -31,35 +32,13 @@ void KurunWindow::setPhrases(const Phrases& p) {
 }
 
 void KurunWindow::shutudai2() {
-    toi = drawProblemSet(tb, *services().random);
+    s_.quiz.toi = drawProblemSet(s_.tb, *services().random);
 }
 
 void KurunWindow::shutudai() {
-    clearLocks();
-    if (qno < 0 || qno > 9) return;
-    Mondai& q = toi[qno];
-    applyOffsetSign(q);
-    qtxt = questionText(qno, q, phrasesOf(*this));
+    const Changes c = putQuestion(s_, phrasesOf(*this));
+    if (!c) return;
     Hdc hdc(canvas());
-    switch (q.type) {
-    case 0:
-    case 3:
-        ji = q.qh;
-        fun = q.qm;
-        go = ji < 12 ? 1 : 2;
-        setHARI(hdc);
-        setLocks(HandsLock | ButtonsLock);
-        break;
-    case 1:
-    case 4:
-        now.hour = static_cast<uint8_t>(q.qh);
-        now.minute = static_cast<uint8_t>(q.qm);
-        showJI(hdc);
-        showFUN(hdc);
-        syncScrollBars();
-        setLocks(DigitsLock | ButtonsLock);
-        break;
-    default:
-        break; // the child sets both sides from scratch
-    }
+    if (c & HandsMoved) setHARI(hdc);
+    if (c & kDigitsShown) showDigits(hdc);
 }

@@ -1,6 +1,6 @@
 // The time in words in the idle question panel: drawn, followed, spoken, switched.
 #include "app/KurunWindow.h"
-#include "quiz/reading.h"
+#include "core/reading.h"
 
 #include <QAction>
 
@@ -9,15 +9,17 @@ using layout::kDigitsReading;
 using layout::kHandsReading;
 
 QString handsReading(const KurunWindow& w) {
-    return timeReading(w.ji, w.fun);
+    return timeReading(w.state().hands.ji, w.state().hands.fun);
 }
 QString digitsReading(const KurunWindow& w) {
-    return timeReading(w.now.hour, w.now.minute, w.go2 == 0);
+    return timeReading(w.state().readout.now.hour, w.state().readout.now.minute,
+                       w.state().readout.go2 == 0);
 }
 
 bool speakable(KurunWindow& w) {
     const Speech& speech = *w.services().speech;
-    return w.test == 0 && w.yomi == 1 && (speech.available() || speech.pending());
+    return w.state().quiz.test == 0 && w.state().modes.yomi == 1 &&
+           (speech.available() || speech.pending());
 }
 
 // The label, and beside it the hour over the minutes, so that no word is broken.
@@ -30,10 +32,11 @@ void block(Hdc& hdc, const Rect16& r, const QString& label, int hour, int minute
 
 void KurunWindow::showYOMI(Hdc& hdc) {
     hdc.rectangle(layout::kQuestionArea);
-    if (yomi == 0) return;
+    if (s_.modes.yomi == 0) return;
     const QColor old = hdc.setTextColor(QColor(0, 0, 0));
-    block(hdc, kHandsReading, stkurun, ji, fun, false);
-    block(hdc, kDigitsReading, stmoji, now.hour, now.minute, go2 == 0);
+    block(hdc, kHandsReading, stkurun, s_.hands.ji, s_.hands.fun, false);
+    block(hdc, kDigitsReading, stmoji, s_.readout.now.hour, s_.readout.now.minute,
+          s_.readout.go2 == 0);
     hdc.setTextColor(old);
 }
 
@@ -42,8 +45,9 @@ void KurunWindow::followYOMI() {
         overYomi_ = false;
         client_->setCursor(Qt::ArrowCursor);
     }
-    if (test != 0 || yomi == 0) return;
-    const std::array<int, 5> shown{ji, fun, now.hour, now.minute, go2 == 0 ? 1 : 0};
+    if (s_.quiz.test != 0 || s_.modes.yomi == 0) return;
+    const std::array<int, 5> shown{s_.hands.ji, s_.hands.fun, s_.readout.now.hour,
+                                   s_.readout.now.minute, s_.readout.go2 == 0 ? 1 : 0};
     if (shown == yomiShown_) return;
     yomiShown_ = shown;
     Hdc hdc(canvas()); // its release comes back here and finds the reading drawn
@@ -67,7 +71,7 @@ bool KurunWindow::yomiageAt(int x, int y) {
 void KurunWindow::pointYOMI(int x, int y) {
     const bool onReading = kHandsReading.contains(x, y) || kDigitsReading.contains(x, y);
     // The speech service is started only once a child points at a reading it could speak.
-    if (onReading && test == 0 && yomi == 1) svc_.speech->prepare();
+    if (onReading && s_.quiz.test == 0 && s_.modes.yomi == 1) svc_.speech->prepare();
     const bool over = onReading && speakable(*this);
     if (over == overYomi_) return;
     overYomi_ = over;
@@ -75,18 +79,18 @@ void KurunWindow::pointYOMI(int x, int y) {
 }
 
 void KurunWindow::CMYomi(TMessage&) {
-    yomi = yomi == 1 ? 0 : 1;
-    svc_.preferences->setReadingShown(yomi == 1);
-    if (yomiAction_) yomiAction_->setChecked(yomi == 1);
+    s_.modes.yomi = s_.modes.yomi == 1 ? 0 : 1;
+    svc_.preferences->setReadingShown(s_.modes.yomi == 1);
+    if (yomiAction_) yomiAction_->setChecked(s_.modes.yomi == 1);
     yomiShown_.fill(-1);
-    if (test == 0) {
+    if (s_.quiz.test == 0) {
         Hdc hdc(canvas());
         showYOMI(hdc);
     }
 }
 
 void KurunWindow::CMYomiage(TMessage&) {
-    if (test == 0 && yomi == 1) svc_.speech->prepare();
+    if (s_.quiz.test == 0 && s_.modes.yomi == 1) svc_.speech->prepare();
     if (!speakable(*this)) return;
     const QString hands = handsReading(*this), digits = digitsReading(*this);
     if (hands == digits)

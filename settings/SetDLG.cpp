@@ -33,5 +33,5 @@ SetDLG::SetDLG(KurunWindow* Parent, const QString& szName) : TemplateDialog(Pare
     OKB = qobject_cast<QPushButton*>(control(IDOK));
     // A template that lacks a control would shift every later word: leave the record alone.
     if (Parent && transferIds().size() == sizeof(TB) / sizeof(uint16_t))
-        setTransferBuffer(reinterpret_cast<uint16_t*>(&Parent->tb));
+        setTransferBuffer(reinterpret_cast<uint16_t*>(&Parent->s_.tb));
 }

@@ -1,13 +1,13 @@
 // The teacher's settings command.
 #include "app/KurunWindow.h"
+#include "core/settingsfile.h"
 #include "settings/SetDLG.h"
-#include "settings/settingsfile.h"
 
 #include <algorithm>
 #include <iterator>
 
 void KurunWindow::CMSettei(TMessage&) {
-    if (test != 0) {
+    if (s_.quiz.test != 0) {
         messageBox(QStringLiteral("テスト中に設定変更はできません。"), QStringLiteral("警告！！"),
                    MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -17,13 +17,13 @@ void KurunWindow::CMSettei(TMessage&) {
         // A dialog that cannot be built can never change the record: asking again would not end.
         if (!dlg->valid()) return;
         execDialog(std::move(dlg));
-        const bool wend = std::any_of(std::begin(tb.qtype), std::end(tb.qtype),
+        const bool wend = std::any_of(std::begin(s_.tb.qtype), std::end(s_.tb.qtype),
                                       [](uint16_t t) { return t == 1; });
         if (wend) break;
         messageBox(QStringLiteral("問題タイプが，チェックされていません。"),
                    QStringLiteral("設定やりなおし"), MB_OK | MB_ICONEXCLAMATION);
     }
-    if (tb.touroku == 1 && !writeSettingsFile(settingsFilePath(svc_.settingsDir), tb)) {
+    if (s_.tb.touroku == 1 && !writeSettingsFile(settingsFilePath(svc_.settingsDir), s_.tb)) {
         // The choices still hold for this run; only the saved defaults are out of date.
         messageBox(QStringLiteral("初期値を保存できませんでした。"), QStringLiteral("エラー"),
                    MB_OK | MB_ICONEXCLAMATION);

@@ -1,6 +1,6 @@
 // Questions written out, for tables of cases; needs only the core.
 #pragma once
-#include "app/records.h"
+#include "core/records.h"
 
 #include <QMetaType>
 

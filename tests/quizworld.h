@@ -1,15 +1,14 @@
 // A main window set up for the quiz tests: chosen settings, a seeded generator, and scripted
 // answers to the test's questions.
 #pragma once
-#include "quiz/flow.h"
-#include "quiz/wording.h"
+#include "core/rules.h"
+#include "core/wording.h"
 #include "tests/questions.h"
 #include "tests/support/World.h"
 
 #include <QAbstractButton>
 #include <QTest>
 #include <initializer_list>
-
 
 // Plain stand-ins for pictures this tree may not hold, so that no failure box mixes with the
 // boxes a test scripts. Real pictures are used whenever they exist.
@@ -33,7 +32,7 @@ struct QuizWorld : World {
               w.pictures = std::make_shared<StandInPictures>();
               if (before) before(w);
           }) {
-        KurunWindow::TrunsferBuffer& tb = win->tb;
+        KurunWindow::TrunsferBuffer& tb = win->stateForTests().tb;
         tb = {};
         for (int t : types)
             tb.qtype[t] = 1;
@@ -42,7 +41,9 @@ struct QuizWorld : World {
         random->randomize(seed);
     }
 
-    KurunWindow::Mondai& current() { return win->toi[win->qno]; }
+    KurunWindow::Mondai& current() {
+        return win->stateForTests().quiz.toi[win->stateForTests().quiz.qno];
+    }
 
     void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     void pressTest() { click(win->bques); }
@@ -58,13 +59,13 @@ struct QuizWorld : World {
         if (digitsJudged(q.type)) setDigits(t.hour, t.minute);
     }
     void setHands(int h, int m) {
-        win->ji = static_cast<int16_t>(h);
-        win->fun = static_cast<int16_t>(m);
-        win->go = h < 12 ? 1 : 2;
+        win->stateForTests().hands.ji = static_cast<int16_t>(h);
+        win->stateForTests().hands.fun = static_cast<int16_t>(m);
+        win->stateForTests().hands.go = h < 12 ? Morning : Afternoon;
     }
     void setDigits(int h, int m) {
-        win->now.hour = static_cast<uint8_t>(h);
-        win->now.minute = static_cast<uint8_t>(m);
+        win->stateForTests().readout.now.hour = static_cast<uint8_t>(h);
+        win->stateForTests().readout.now.minute = static_cast<uint8_t>(m);
     }
     // Answers the current question (right or wrong) and presses "答え".
     void answerWith(bool right) {

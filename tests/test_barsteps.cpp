@@ -1,5 +1,5 @@
 // The bars' arithmetic: end states, wrap-around and the carry into the hour.
-#include "controls/scrollbars.h"
+#include "core/barsteps.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Where things are on the dial: the minute and the hour under the pointer, crossing 12, and
 // the numeral under the minute hand.
-#include "face/mouse.h"
-#include "face/placement.h"
+#include "core/placement.h"
+#include "core/pointer.h"
 #include "tests/dial.h"
 
 #include <QTest>

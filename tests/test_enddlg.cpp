@@ -63,8 +63,8 @@ private slots:
         QFETCH(int, result);
         World w;
         KurunWindow& k = *w.win;
-        k.eb = {};
-        k.eb.rb[preset] = 1;
+        k.stateForTests().quiz.eb = {};
+        k.stateForTests().quiz.eb.rb[preset] = 1;
         bool shown = false;
         w.dialogs->scripts.push_back([&](TemplateDialog& d) {
             shown = d.button(401 + preset)->isChecked();
@@ -75,21 +75,21 @@ private slots:
         QCOMPARE(code, button);
         QVERIFY(shown);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(int(k.eb.rb[i]), i == result ? 1 : 0);
+            QCOMPARE(int(k.state().quiz.eb.rb[i]), i == result ? 1 : 0);
     }
 
     void escapeCancels() {
         World w;
         KurunWindow& k = *w.win;
-        k.eb = {1, 0, 0};
+        k.stateForTests().quiz.eb = {1, 0, 0};
         w.dialogs->scripts.push_back([](TemplateDialog& d) {
             d.button(403)->click();
             QTest::keyClick(&d, Qt::Key_Escape);
         });
         QCOMPARE(k.execDialog(std::make_unique<EndDLG>(&k, QStringLiteral("ENDDLG"))),
                  int(IDCANCEL));
-        QCOMPARE(k.eb.rb[0], 1);
-        QCOMPARE(k.eb.rb[2], 0);
+        QCOMPARE(k.state().quiz.eb.rb[0], 1);
+        QCOMPARE(k.state().quiz.eb.rb[2], 0);
     }
 };
 

@@ -1,5 +1,5 @@
 // Touch, held presses, the face's keys and the wheel, each against the mouse action it stands for.
-#include "face/mouse.h"
+#include "core/pointer.h"
 #include "tests/support/FaceInput.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
@@ -65,11 +65,11 @@ void perform(KurunWindow& w, const Gesture& g) {
 void prepare(KurunWindow& w, const QString& mode) {
     if (mode == QLatin1String("linked")) {
         w.crendo->click();
-        QVERIFY(w.rendo == 1);
+        QVERIFY(w.state().modes.rendo == 1);
     } else if (mode == QLatin1String("hands locked")) {
-        w.setLocks(KurunWindow::HandsLock);
+        w.setLocks(HandsLock);
     } else if (mode == QLatin1String("digits locked")) {
-        w.setLocks(KurunWindow::DigitsLock);
+        w.setLocks(DigitsLock);
     }
 }
 
@@ -89,14 +89,14 @@ struct Pair {
         const KurunWindow& a = *input.win;
         const KurunWindow& b = *mouse.win;
         QCOMPARE(handsOf(a), handsOf(b));
-        QCOMPARE(a.go, b.go);
+        QCOMPARE(a.state().hands.go, b.state().hands.go);
         QCOMPARE(digitsOf(a), digitsOf(b));
-        QCOMPARE(a.go2, b.go2);
-        QCOMPARE(a.sjist, b.sjist);
-        QCOMPARE(a.sfunst, b.sfunst);
+        QCOMPARE(a.state().readout.go2, b.state().readout.go2);
+        QCOMPARE(a.state().readout.sjist, b.state().readout.sjist);
+        QCOMPARE(a.state().readout.sfunst, b.state().readout.sfunst);
         QCOMPARE(a.sji->position(), b.sji->position());
         QCOMPARE(a.sfun->position(), b.sfun->position());
-        QCOMPARE(a.bdown, b.bdown);
+        QCOMPARE(a.state().modes.bdown, b.state().modes.bdown);
         QCOMPARE(a.client()->cursor().shape(), b.client()->cursor().shape());
         QCOMPARE(differingPixels(input.canvas(), mouse.canvas()), 0);
         QCOMPARE(differingPixels(input.canvas(), input.freshPaint()), 0);
@@ -120,9 +120,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
         KurunWindow& k = *w.win;
-        const QList<QWidget*> order{k.sfun,  k.c24,  k.cmove, k.crendo, k.bmoji,
-                                    k.bkurun, k.ckurun, k.bnow, k.cmoji, k.bques,
-                                    k.bans,  k.bhelp, k.bend,  k.faceStop()};
+        const QList<QWidget*> order{k.sfun,   k.c24,    k.cmove, k.crendo,    k.bmoji,
+                                    k.bkurun, k.ckurun, k.bnow,  k.cmoji,     k.bques,
+                                    k.bans,   k.bhelp,  k.bend,  k.faceStop()};
         QCOMPARE(QApplication::focusWidget(), k.sji);
         for (QWidget* next : order) {
             QTest::keyClick(k.windowHandle(), Qt::Key_Tab);
@@ -205,7 +205,8 @@ private slots:
         QTest::keyClick(p.input.win->windowHandle(), static_cast<Qt::Key>(key));
         perform(*p.mouse.win, gesture);
         p.compare();
-        if (mode == QLatin1String("hands locked")) QCOMPARE(handsOf(*p.input.win), handsOf(*p.mouse.win));
+        if (mode == QLatin1String("hands locked"))
+            QCOMPARE(handsOf(*p.input.win), handsOf(*p.mouse.win));
     }
 
     void heldKeysRepeat_data() {
@@ -339,8 +340,10 @@ private slots:
         World w(10, 8);
         w.show();
         setHands(*w.win, 4, 30);
-        QTest::touchEvent(w.win.get(), touchScreen()).press(0, w.win->bkurun->mapTo(w.win.get(), QPoint(18, 12)));
-        QTest::touchEvent(w.win.get(), touchScreen()).release(0, w.win->bkurun->mapTo(w.win.get(), QPoint(18, 12)));
+        QTest::touchEvent(w.win.get(), touchScreen())
+            .press(0, w.win->bkurun->mapTo(w.win.get(), QPoint(18, 12)));
+        QTest::touchEvent(w.win.get(), touchScreen())
+            .release(0, w.win->bkurun->mapTo(w.win.get(), QPoint(18, 12)));
         QTRY_COMPARE(digitsOf(*w.win), QStringLiteral("4:30"));
         QCOMPARE(handsOf(*w.win), QStringLiteral("4:30"));
     }
@@ -399,7 +402,7 @@ private slots:
         touchDown(k, at);
         touchMove(k, at + QPoint(PointerGestures::kHoldSlop, 0));
         QVERIFY(!k.gestures()->holdPending());
-        QCOMPARE(k.bdown, 1);
+        QCOMPARE(k.state().modes.bdown, 1);
         touchUp(k, at + QPoint(PointerGestures::kHoldSlop, 0));
         perform(*p.mouse.win, {Gesture::Left, {at, at + QPoint(PointerGestures::kHoldSlop, 0)}});
         p.compare();
@@ -448,7 +451,7 @@ private slots:
         QTest::mouseMove(k.client(), atMinute(20) + QPoint(0, PointerGestures::kHoldSlop));
         QVERIFY(!k.gestures()->holdPending());
         QTest::qWait(PointerGestures::kHoldMs + 100);
-        QCOMPARE(k.bdown, 1);
+        QCOMPARE(k.state().modes.bdown, 1);
         QTest::mouseMove(k.client(), atMinute(30));
         QTest::mouseRelease(k.client(), Qt::LeftButton, {}, atMinute(30));
         QCOMPARE(handsOf(k), QStringLiteral("10:30"));
@@ -463,7 +466,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
         KurunWindow& k = *w.win;
         k.cmove->click();
-        QCOMPARE(k.tfix, 1);
+        QCOMPARE(k.state().modes.tfix, 1);
         const QString hands = handsOf(k);
         const QImage before = w.canvas();
         k.faceStop()->setFocus(Qt::TabFocusReason);
@@ -475,7 +478,7 @@ private slots:
         k.gestures()->expireHold();
         touchUp(k, atMinute(45));
         QCOMPARE(handsOf(k), hands);
-        QCOMPARE(k.go, 1);
+        QCOMPARE(k.state().hands.go, 1);
         QVERIFY(!k.faceStop()->ringing());
         QCOMPARE(differingPixels(w.canvas(), before), 0);
     }
@@ -486,8 +489,8 @@ private slots:
         QTest::addColumn<double>("s");
         QTest::addColumn<QString>("what");
         for (double s : {1.37, 2.0}) // larger windows do not fit the offscreen screen's touches
-            for (const char* what : {"finger drag", "held finger", "held mouse", "wheel on the dial",
-                                     "wheel on the hour box"})
+            for (const char* what : {"finger drag", "held finger", "held mouse",
+                                     "wheel on the dial", "wheel on the hour box"})
                 QTest::addRow("%s at %g", what, s) << s << QString::fromLatin1(what);
     }
     void atOtherScales() {
@@ -573,7 +576,7 @@ private slots:
         w.show();
         KurunWindow& k = *w.win;
         touchDown(k, QPoint(340, 191));
-        k.setLocks(KurunWindow::HandsLock); // a question put meanwhile locks the hands
+        k.setLocks(HandsLock); // a question put meanwhile locks the hands
         k.gestures()->expireHold();
         QVERIFY(!k.faceStop()->ringing());
         touchUp(k, QPoint(340, 191));

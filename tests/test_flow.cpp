@@ -1,6 +1,6 @@
 // A whole test driven through the window's buttons, ticks, message boxes and end dialog.
-#include "quiz/flow.h"
-#include "quiz/problems.h"
+#include "core/problems.h"
+#include "core/rules.h"
 #include "tests/quizworld.h"
 
 #include <QRadioButton>
@@ -24,11 +24,13 @@ QRgb markCentre(World& w, int i) {
 // last answer ends the test.
 void answerAll(QuizWorld& w, std::initializer_list<int> wrong = {}) {
     for (;;) {
-        const int i = w.win->qno;
+        const int i = w.win->state().quiz.qno;
         w.answerWith(std::find(wrong.begin(), wrong.end(), i) == wrong.end());
-        if (w.win->test == 0 || w.win->answer == 0) return; // the end dialog has run
-        w.pressTest();                                      // "つぎ"
-        if (w.win->answer == 1 || w.win->test == 0) return; // no question was left
+        if (w.win->state().quiz.test == 0 || w.win->state().quiz.answer == 0)
+            return;    // the end dialog has run
+        w.pressTest(); // "つぎ"
+        if (w.win->state().quiz.answer == 1 || w.win->state().quiz.test == 0)
+            return; // no question was left
     }
 }
 
@@ -42,9 +44,21 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 Snapshot snapshot(KurunWindow& k) {
-    return {k.test, k.answer, k.qno,  k.qon,           k.qtime,
-            k.qmax, k.tid,    k.tfix, k.mfix,          k.bfix,
-            k.ques, k.toi,    k.qtxt, k.bques->text(), k.timers().isRunning(2)};
+    return {k.state().quiz.test,
+            k.state().quiz.answer,
+            k.state().quiz.qno,
+            k.state().quiz.qon,
+            k.state().quiz.qtime,
+            k.state().quiz.qmax,
+            k.tid(),
+            k.state().modes.tfix,
+            k.state().modes.mfix,
+            k.state().modes.bfix,
+            k.state().quiz.ques,
+            k.state().quiz.toi,
+            k.state().quiz.qtxt,
+            k.bques->text(),
+            k.timers().isRunning(2)};
 }
 
 // Counts the paint events a widget receives.
@@ -60,12 +74,12 @@ public:
 // Puts the live clock on as its own handler leaves it, with the second hand on screen.
 void startLiveClock(QuizWorld& w) {
     KurunWindow& k = *w.win;
-    k.move = 1;
-    k.tid = static_cast<int16_t>(k.timers().setTimer(1, 1000));
+    k.stateForTests().modes.move = 1;
+    k.startLiveTimer();
     k.byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), 1.0);
     Hdc hdc(k.canvas());
     k.byo->showROP2(hdc);
-    k.tfix = 1;
+    k.stateForTests().modes.tfix = 1;
     k.cmove->setChecked(true);
 }
 
@@ -82,36 +96,37 @@ private slots:
         QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
         w.pressTest();
         QCOMPARE(w.sound->beeps, 1);
-        QCOMPARE(k.test, 1);
-        QCOMPARE(k.answer, 0);
-        QCOMPARE(k.qno, 0);
+        QCOMPARE(k.state().quiz.test, 1);
+        QCOMPARE(k.state().quiz.answer, 0);
+        QCOMPARE(k.state().quiz.qno, 0);
         QCOMPARE(k.bques->text(), QStringLiteral("答え"));
-        QCOMPARE(k.ques, (std::array<int8_t, 10>{}));
-        QCOMPARE(k.qtxt, QStringLiteral("だい 1 もん\nはりの時こくに，すうじを合わせなさい。"));
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.state().quiz.ques, (std::array<int8_t, 10>{}));
+        QCOMPARE(k.state().quiz.qtxt,
+                 QStringLiteral("だい 1 もん\nはりの時こくに，すうじを合わせなさい。"));
+        QCOMPARE(k.tid(), 2);
         QVERIFY(k.timers().isRunning(2));
         QCOMPARE(k.timers().interval(2), 250);
-        QCOMPARE(k.qmax, 0);
-        QCOMPARE(k.tfix, 1);
-        QCOMPARE(k.bfix, 1);
+        QCOMPARE(k.state().quiz.qmax, 0);
+        QCOMPARE(k.state().modes.tfix, 1);
+        QCOMPARE(k.state().modes.bfix, 1);
 
         w.answerWith(true);
         QCOMPARE(w.sound->beeps, 2);
-        QCOMPARE(k.answer, 1);
+        QCOMPARE(k.state().quiz.answer, 1);
         QCOMPARE(k.bques->text(), QStringLiteral("つぎ"));
-        QCOMPARE(k.ques[0], 2);
-        QCOMPARE(k.atxt, QStringLiteral("正かい，よくできました。"));
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.state().quiz.ques[0], 2);
+        QCOMPARE(k.state().quiz.atxt, QStringLiteral("正かい，よくできました。"));
+        QCOMPARE(k.tid(), 0);
         QVERIFY(!k.timers().isRunning(2));
-        QCOMPARE(k.tfix, 1); // the given side stays locked while the answer shows
+        QCOMPARE(k.state().modes.tfix, 1); // the given side stays locked while the answer shows
 
         w.pressTest();
         QCOMPARE(w.sound->beeps, 3);
-        QCOMPARE(k.qno, 1);
-        QCOMPARE(k.answer, 0);
+        QCOMPARE(k.state().quiz.qno, 1);
+        QCOMPARE(k.state().quiz.answer, 0);
         QCOMPARE(k.bques->text(), QStringLiteral("答え"));
-        QVERIFY(k.qtxt.startsWith(QStringLiteral("だい 2 もん\n")));
-        QCOMPARE(k.tid, 2);
+        QVERIFY(k.state().quiz.qtxt.startsWith(QStringLiteral("だい 2 もん\n")));
+        QCOMPARE(k.tid(), 2);
         QVERIFY(w.boxes->calls.empty());
         QVERIFY(w.dialogs->opened.isEmpty());
     }
@@ -156,16 +171,16 @@ private slots:
         w.show();
         w.pressTest();
         KurunWindow& k = *w.win;
-        k.toi[0] = q;
+        k.stateForTests().quiz.toi[0] = q;
         k.shutudai();
         w.setHands(handsH, handsM);
         w.setDigits(digitsH, digitsM);
         w.pressTest();
-        QCOMPARE(k.answer, 1);
-        QCOMPARE(k.ques[0], right ? 2 : 1);
-        QCOMPARE(k.atxt, right ? QStringLiteral("正かい，よくできました。")
-                               : QStringLiteral("ざんねん，まちがいをたしかめよう。"));
-        QCOMPARE(k.qon, 1);
+        QCOMPARE(k.state().quiz.answer, 1);
+        QCOMPARE(k.state().quiz.ques[0], right ? 2 : 1);
+        QCOMPARE(k.state().quiz.atxt, right ? QStringLiteral("正かい，よくできました。")
+                                            : QStringLiteral("ざんねん，まちがいをたしかめよう。"));
+        QCOMPARE(k.state().quiz.qon, 1);
     }
 
     // Ten right answers: the score box, "あたらしいもんだい" offered, and "やめる" ends the test.
@@ -181,11 +196,11 @@ private slots:
         });
         w.pressTest();
         for (int i = 0; i < 10; ++i) {
-            QCOMPARE(k.qno, i);
-            QVERIFY(k.qtxt.startsWith(QStringLiteral("だい %1 もん\n").arg(i + 1)));
+            QCOMPARE(k.state().quiz.qno, i);
+            QVERIFY(k.state().quiz.qtxt.startsWith(QStringLiteral("だい %1 もん\n").arg(i + 1)));
             w.answerWith(true);
             if (i < 9) {
-                QCOMPARE(k.ques[i], 2);
+                QCOMPARE(k.state().quiz.ques[i], 2);
                 QVERIFY(w.boxes->calls.empty());
                 w.pressTest();
             }
@@ -197,10 +212,10 @@ private slots:
         QCOMPARE(w.boxes->calls[0].flags, unsigned(MB_OK));
         QCOMPARE(w.dialogs->opened, QStringList{"ENDDLG"});
         QVERIFY(offered);
-        QCOMPARE(k.test, 0);
+        QCOMPARE(k.state().quiz.test, 0);
         QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
-        QCOMPARE(k.tfix + k.mfix + k.bfix, 0);
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.state().modes.tfix + k.state().modes.mfix + k.state().modes.bfix, 0);
+        QCOMPARE(k.tid(), 0);
         QCOMPARE(k.timers().runningCount(), 0);
     }
 
@@ -245,31 +260,31 @@ private slots:
         });
         w.dialogs->scripts.push_back(stopTests());
         w.pressTest();
-        const auto set = asPut(k.toi);
+        const auto set = asPut(k.state().quiz.toi);
         answerAll(w, {2, 5});
         QCOMPARE(w.boxes->calls.size(), 1u);
         QCOMPARE(w.boxes->calls[0].text, QStringLiteral("正かいは，8もんでした。"));
         QVERIFY(offered);
-        QCOMPARE(k.test, 1);
-        QCOMPARE(k.qno, 2);
-        QCOMPARE(k.answer, 0);
+        QCOMPARE(k.state().quiz.test, 1);
+        QCOMPARE(k.state().quiz.qno, 2);
+        QCOMPARE(k.state().quiz.answer, 0);
         QCOMPARE(k.bques->text(), QStringLiteral("答え"));
-        QCOMPARE(k.ques, (std::array<int8_t, 10>{2, 2, 0, 2, 2, 0, 2, 2, 2, 2}));
-        QCOMPARE(k.tid, 2);
-        QVERIFY(k.toi == set);
-        QVERIFY(k.qtxt.startsWith(QStringLiteral("だい 3 もん\n")));
+        QCOMPARE(k.state().quiz.ques, (std::array<int8_t, 10>{2, 2, 0, 2, 2, 0, 2, 2, 2, 2}));
+        QCOMPARE(k.tid(), 2);
+        QVERIFY(k.state().quiz.toi == set);
+        QVERIFY(k.state().quiz.qtxt.startsWith(QStringLiteral("だい 3 もん\n")));
 
         w.answerWith(true);
         w.pressTest();
-        QCOMPARE(k.qno, 5);
-        QVERIFY(k.qtxt.startsWith(QStringLiteral("だい 6 もん\n")));
+        QCOMPARE(k.state().quiz.qno, 5);
+        QVERIFY(k.state().quiz.qtxt.startsWith(QStringLiteral("だい 6 もん\n")));
         w.answerWith(true);
         QCOMPARE(w.boxes->calls.size(), 1u);
         w.pressTest(); // nothing left: the end of the test
         QCOMPARE(w.boxes->calls.size(), 2u);
         QCOMPARE(w.boxes->calls[1].text, QStringLiteral("おめでとう，ぜんもんせいかいです。"));
         QCOMPARE(w.dialogs->opened.size(), 2);
-        QCOMPARE(k.test, 0);
+        QCOMPARE(k.state().quiz.test, 0);
     }
 
     void sameQuestionsAgain() {
@@ -278,17 +293,17 @@ private slots:
         KurunWindow& k = *w.win;
         w.dialogs->scripts.push_back(choose(402));
         w.pressTest();
-        const auto set = asPut(k.toi);
-        const QString first = k.qtxt;
+        const auto set = asPut(k.state().quiz.toi);
+        const QString first = k.state().quiz.qtxt;
         answerAll(w, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
         QCOMPARE(w.boxes->calls.back().text, QStringLiteral("正かいは，0もんでした。"));
-        QCOMPARE(k.test, 1);
-        QCOMPARE(k.qno, 0);
-        QCOMPARE(k.ques, (std::array<int8_t, 10>{}));
-        QVERIFY(k.toi == set);
-        QCOMPARE(k.qtxt, first);
-        QCOMPARE(k.answer, 0);
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.state().quiz.test, 1);
+        QCOMPARE(k.state().quiz.qno, 0);
+        QCOMPARE(k.state().quiz.ques, (std::array<int8_t, 10>{}));
+        QVERIFY(k.state().quiz.toi == set);
+        QCOMPARE(k.state().quiz.qtxt, first);
+        QCOMPARE(k.state().quiz.answer, 0);
+        QCOMPARE(k.tid(), 2);
     }
 
     void newQuestions() {
@@ -297,14 +312,14 @@ private slots:
         KurunWindow& k = *w.win;
         w.dialogs->scripts.push_back(choose(403));
         w.pressTest();
-        const auto set = asPut(k.toi);
+        const auto set = asPut(k.state().quiz.toi);
         answerAll(w, {4});
         QCOMPARE(w.boxes->calls.back().text, QStringLiteral("正かいは，9もんでした。"));
-        QCOMPARE(k.test, 1);
-        QCOMPARE(k.qno, 0);
-        QCOMPARE(k.ques, (std::array<int8_t, 10>{}));
-        QVERIFY(k.toi != set);
-        QCOMPARE(k.qtxt, questionText(0, k.toi[0]));
+        QCOMPARE(k.state().quiz.test, 1);
+        QCOMPARE(k.state().quiz.qno, 0);
+        QCOMPARE(k.state().quiz.ques, (std::array<int8_t, 10>{}));
+        QVERIFY(k.state().quiz.toi != set);
+        QCOMPARE(k.state().quiz.qtxt, questionText(0, k.state().quiz.toi[0]));
     }
 
     // "まちがったもんだい" after ten right answers is refused, and the dialog comes back with
@@ -320,7 +335,7 @@ private slots:
             d.press(IDOK);
         });
         w.pressTest();
-        const auto set = asPut(k.toi);
+        const auto set = asPut(k.state().quiz.toi);
         answerAll(w);
         QCOMPARE(w.boxes->calls.size(), 2u);
         QCOMPARE(w.boxes->calls[1].text, QStringLiteral("まちがったもんだいは，ありません。"));
@@ -328,9 +343,9 @@ private slots:
         QCOMPARE(w.boxes->calls[1].flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
         QCOMPARE(w.dialogs->opened.size(), 2);
         QVERIFY(reoffered);
-        QCOMPARE(k.test, 1);
-        QCOMPARE(k.qno, 0);
-        QVERIFY(k.toi != set);
+        QCOMPARE(k.state().quiz.test, 1);
+        QCOMPARE(k.state().quiz.qno, 0);
+        QVERIFY(k.state().quiz.toi != set);
     }
 
     // A 5-second limit: the mark blinks, the bar runs, and the 20th tick judges the question.
@@ -339,42 +354,42 @@ private slots:
         w.show();
         KurunWindow& k = *w.win;
         w.pressTest();
-        QCOMPARE(k.qmax, 20);
+        QCOMPARE(k.state().quiz.qmax, 20);
         w.tick();
         QCOMPARE(markCentre(w, 0), 0xFFFF00u); // yellow first
         w.tick();
         QCOMPARE(markCentre(w, 0), 0x000000u);
         for (int i = 3; i < 20; ++i)
             w.tick();
-        QCOMPARE(k.qtime, 19);
-        QCOMPARE(k.answer, 0);
+        QCOMPARE(k.state().quiz.qtime, 19);
+        QCOMPARE(k.state().quiz.answer, 0);
         QCOMPARE(w.sound->beeps, 1);
         w.tick();
-        QCOMPARE(k.qtime, 20);
-        QCOMPARE(k.answer, 1);
-        QCOMPARE(k.ques[0], 1);
-        QCOMPARE(k.atxt, QStringLiteral("時間切れ，ざんねんでした。"));
+        QCOMPARE(k.state().quiz.qtime, 20);
+        QCOMPARE(k.state().quiz.answer, 1);
+        QCOMPARE(k.state().quiz.ques[0], 1);
+        QCOMPARE(k.state().quiz.atxt, QStringLiteral("時間切れ，ざんねんでした。"));
         QCOMPARE(k.bques->text(), QStringLiteral("つぎ"));
         QCOMPARE(w.sound->beeps, 2);
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
         QVERIFY(!k.timers().isRunning(2));
         // A judged question neither blinks nor runs out again.
         const QImage judged = w.canvas();
         w.tick();
-        QCOMPARE(k.qtime, 20);
+        QCOMPARE(k.state().quiz.qtime, 20);
         QCOMPARE(differingPixels(judged, w.canvas()), 0);
 
         // The tenth time-out ends the test.
         for (int i = 1; i < 10; ++i) {
             w.pressTest();
-            QCOMPARE(k.qno, i);
-            QCOMPARE(k.qtime, 0);
+            QCOMPARE(k.state().quiz.qno, i);
+            QCOMPARE(k.state().quiz.qtime, 0);
             for (int t = 0; t < 20; ++t)
                 w.tick();
         }
         QCOMPARE(w.boxes->calls.size(), 1u);
         QCOMPARE(w.boxes->calls[0].text, QStringLiteral("正かいは，0もんでした。"));
-        QCOMPARE(k.test, 0);
+        QCOMPARE(k.state().quiz.test, 0);
     }
 
     // The limit is read from the settings when each test starts; a retry keeps it.
@@ -383,18 +398,18 @@ private slots:
         w.show();
         KurunWindow& k = *w.win;
         w.pressTest();
-        QCOMPARE(k.qmax, 0);
+        QCOMPARE(k.state().quiz.qmax, 0);
         w.tick();
-        QCOMPARE(k.qtime, 0);
+        QCOMPARE(k.state().quiz.qtime, 0);
         w.pressStop();
-        k.tb.sec[0] = 0;
-        k.tb.sec[5] = 1;
+        k.stateForTests().tb.sec[0] = 0;
+        k.stateForTests().tb.sec[5] = 1;
         w.pressTest();
-        QCOMPARE(k.qmax, 240);
+        QCOMPARE(k.state().quiz.qmax, 240);
         w.dialogs->scripts.push_back(choose(402));
         answerAll(w);
-        QCOMPARE(k.test, 1);
-        QCOMPARE(k.qmax, 240);
+        QCOMPARE(k.state().quiz.test, 1);
+        QCOMPARE(k.state().quiz.qmax, 240);
     }
 
     void timeLimitTable_data() {
@@ -436,11 +451,11 @@ private slots:
 
         w.pressStop(); // Yes
         QCOMPARE(w.boxes->calls.size(), 2u);
-        QCOMPARE(k.test, 0);
+        QCOMPARE(k.state().quiz.test, 0);
         QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
         QCOMPARE(k.timers().runningCount(), 0);
-        QCOMPARE(k.tfix + k.mfix + k.bfix, 0);
+        QCOMPARE(k.state().modes.tfix + k.state().modes.mfix + k.state().modes.bfix, 0);
         QVERIFY(w.dialogs->opened.isEmpty());
         const QImage idle = w.canvas();
         w.tick();
@@ -459,11 +474,11 @@ private slots:
                 w.tick();
         };
         w.pressStop();
-        QCOMPARE(k.test, 1);
-        QCOMPARE(k.answer, 1);
-        QCOMPARE(k.ques[0], 1);
+        QCOMPARE(k.state().quiz.test, 1);
+        QCOMPARE(k.state().quiz.answer, 1);
+        QCOMPARE(k.state().quiz.ques[0], 1);
         QCOMPARE(k.bques->text(), QStringLiteral("つぎ"));
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
     }
 
     // Outside a test "やめ" asks nothing and leaves a running live clock alone.
@@ -475,11 +490,11 @@ private slots:
         w.pressStop();
         QVERIFY(w.boxes->calls.empty());
         QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
-        QCOMPARE(k.move, 1);
-        QCOMPARE(k.tid, 1);
+        QCOMPARE(k.state().modes.move, 1);
+        QCOMPARE(k.tid(), 1);
         QVERIFY(k.timers().isRunning(1));
         QVERIFY(k.byo);
-        QCOMPARE(k.tfix, 1);
+        QCOMPARE(k.state().modes.tfix, 1);
         QVERIFY(k.cmove->isChecked());
     }
 
@@ -493,16 +508,16 @@ private slots:
         const QImage before = w.canvas().copy(face);
         startLiveClock(w);
         QVERIFY(differingPixels(before, w.canvas().copy(face)) > 0);
-        k.rendo = 1;
+        k.stateForTests().modes.rendo = 1;
         k.crendo->setChecked(true);
         w.pressTest();
-        QCOMPARE(k.move, 0);
+        QCOMPARE(k.state().modes.move, 0);
         QVERIFY(!k.byo);
         QVERIFY(!k.cmove->isChecked());
         QVERIFY(!k.timers().isRunning(1));
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.tid(), 2);
         QCOMPARE(k.timers().runningCount(), 1);
-        QCOMPARE(k.rendo, 0);
+        QCOMPARE(k.state().modes.rendo, 0);
         QVERIFY(!k.crendo->isChecked());
         QCOMPARE(differingPixels(before, w.canvas().copy(face)), 0);
     }
@@ -514,17 +529,17 @@ private slots:
         KurunWindow& k = *w.win;
         w.dialogs->scripts.push_back(stopTests());
         w.pressTest();
-        const auto set = asPut(k.toi);
+        const auto set = asPut(k.state().quiz.toi);
         answerAll(w, {1});
-        QCOMPARE(k.test, 0);
-        QCOMPARE(k.answer, 1);
+        QCOMPARE(k.state().quiz.test, 0);
+        QCOMPARE(k.state().quiz.answer, 1);
         w.pressTest();
-        QCOMPARE(k.test, 1);
-        QCOMPARE(k.answer, 0);
-        QCOMPARE(k.qno, 0);
-        QCOMPARE(k.ques, (std::array<int8_t, 10>{}));
-        QVERIFY(k.toi != set);
-        QCOMPARE(k.tid, 2);
+        QCOMPARE(k.state().quiz.test, 1);
+        QCOMPARE(k.state().quiz.answer, 0);
+        QCOMPARE(k.state().quiz.qno, 0);
+        QCOMPARE(k.state().quiz.ques, (std::array<int8_t, 10>{}));
+        QVERIFY(k.state().quiz.toi != set);
+        QCOMPARE(k.tid(), 2);
     }
 
     // Without a timer the questions still work, only without blinking or a limit.
@@ -533,11 +548,11 @@ private slots:
         w.show();
         KurunWindow& k = *w.win;
         w.pressTest();
-        QCOMPARE(k.tid, 0);
+        QCOMPARE(k.tid(), 0);
         w.answerWith(true);
-        QCOMPARE(k.ques[0], 2);
+        QCOMPARE(k.state().quiz.ques[0], 2);
         w.pressTest();
-        QCOMPARE(k.qno, 1);
+        QCOMPARE(k.state().quiz.qno, 1);
     }
 
     // Closing the end dialog some other way than its buttons counts as "やめる".
@@ -548,25 +563,25 @@ private slots:
         w.dialogs->scripts.push_back([](TemplateDialog& d) { d.button(402)->click(); });
         w.pressTest();
         answerAll(w);
-        QCOMPARE(k.test, 0);
-        QCOMPARE(k.eb.rb[2], 1); // nothing was transferred back
+        QCOMPARE(k.state().quiz.test, 0);
+        QCOMPARE(k.state().quiz.eb.rb[2], 1); // nothing was transferred back
     }
 
     // The window draws from its own settings and generator, and draws nothing on screen.
     void windowDrawsFromItsSettingsAndGenerator() {
         World w;
-        w.win->tb = TrunsferBuffer{};
-        w.win->tb.qtype[2] = w.win->tb.qtype[4] = 1;
-        w.win->tb.sec[0] = 1;
-        w.win->tb.unit[3] = 1;
+        w.win->stateForTests().tb = TrunsferBuffer{};
+        w.win->stateForTests().tb.qtype[2] = w.win->stateForTests().tb.qtype[4] = 1;
+        w.win->stateForTests().tb.sec[0] = 1;
+        w.win->stateForTests().tb.unit[3] = 1;
         w.random->randomize(42);
         const QImage before = w.canvas();
         w.win->shutudai2();
         Random rng;
         rng.randomize(42);
-        QVERIFY(w.win->toi == drawProblemSet(w.win->tb, rng));
+        QVERIFY(w.win->state().quiz.toi == drawProblemSet(w.win->state().tb, rng));
         QCOMPARE(differingPixels(before, w.canvas()), 0);
-        for (const Mondai& q : w.win->toi)
+        for (const Mondai& q : w.win->state().quiz.toi)
             QVERIFY(q.type == 2 || q.type == 4);
     }
 };

@@ -1,8 +1,8 @@
 // Learning from a mistake in the window: the right time after a wrong answer, the faint hands,
 // the named mistake, the time in words when no test runs, and speaking it.
+#include "core/mistakes.h"
+#include "core/reading.h"
 #include "platform/Application.h"
-#include "quiz/mistakes.h"
-#include "quiz/reading.h"
 #include "tests/quizworld.h"
 #include "tests/support/Gestures.h"
 
@@ -35,7 +35,7 @@ int ink(const QImage& img, const QRect& r) {
 
 // Puts question `q` as the current one, as the test flow does.
 void put(QuizWorld& w, const Mondai& q) {
-    w.win->toi[w.win->qno] = q;
+    w.win->stateForTests().quiz.toi[w.win->stateForTests().quiz.qno] = q;
     w.win->shutudai();
     Hdc hdc(w.win->canvas());
     w.win->showQUES(hdc);
@@ -89,10 +89,10 @@ private slots:
         QCOMPARE(faintPixels(w.canvas()), 0);
         answer(w, hour, minute);
         w.pressTest();
-        QCOMPARE(k.ques[0], int8_t{1});
-        QCOMPARE(k.atxt, QStringLiteral("ざんねん，まちがいをたしかめよう。"));
-        QCOMPARE(k.ktxt, answerText(question));
-        QCOMPARE(k.mtxt, mistakeLine(kind));
+        QCOMPARE(k.state().quiz.ques[0], int8_t{1});
+        QCOMPARE(k.state().quiz.atxt, QStringLiteral("ざんねん，まちがいをたしかめよう。"));
+        QCOMPARE(k.state().quiz.ktxt, answerText(question));
+        QCOMPARE(k.state().quiz.mtxt, mistakeLine(kind));
         const QImage img = w.canvas();
         QCOMPARE(faintPixels(img) > 0, handsJudged(question.type));
         QVERIFY(ink(img, kAnswerLine) > 20);
@@ -105,9 +105,9 @@ private slots:
 
         // The next question takes all of it away again.
         w.pressTest();
-        QVERIFY(k.ktxt.isEmpty());
-        QVERIFY(k.mtxt.isEmpty());
-        QCOMPARE(k.kji, int16_t{-1});
+        QVERIFY(k.state().quiz.ktxt.isEmpty());
+        QVERIFY(k.state().quiz.mtxt.isEmpty());
+        QCOMPARE(k.state().quiz.kji, int16_t{-1});
         QCOMPARE(faintPixels(w.canvas()), 0);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
     }
@@ -119,8 +119,8 @@ private slots:
         KurunWindow& k = *w.win;
         w.pressTest();
         w.answerWith(true);
-        QVERIFY(k.ktxt.isEmpty());
-        QCOMPARE(k.kji, int16_t{-1});
+        QVERIFY(k.state().quiz.ktxt.isEmpty());
+        QCOMPARE(k.state().quiz.kji, int16_t{-1});
         QCOMPARE(ink(w.canvas(), kAnswerLine), 0);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
 
@@ -128,9 +128,9 @@ private slots:
         setHands(k, 2, 15);
         for (int i = 0; i < 20; ++i)
             w.tick();
-        QCOMPARE(k.atxt, QStringLiteral("時間切れ，ざんねんでした。"));
-        QCOMPARE(k.ktxt, answerText(w.current()));
-        QVERIFY(k.mtxt.isEmpty());
+        QCOMPARE(k.state().quiz.atxt, QStringLiteral("時間切れ，ざんねんでした。"));
+        QCOMPARE(k.state().quiz.ktxt, answerText(w.current()));
+        QVERIFY(k.state().quiz.mtxt.isEmpty());
         QVERIFY(faintPixels(w.canvas()) > 0);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
     }
@@ -161,7 +161,7 @@ private slots:
         }
         // Stopping the test takes the faint hands away, and the numerals they crossed stay whole.
         w.pressStop();
-        QCOMPARE(k.test, int16_t{0});
+        QCOMPARE(k.state().quiz.test, int16_t{0});
         QCOMPARE(faintPixels(w.canvas()), 0);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
     }
@@ -193,9 +193,9 @@ private slots:
         answer(w, 9, 40);
         w.pressTest();
         QVERIFY(faintBehindTheBox > 0);
-        QCOMPARE(k.test, static_cast<int16_t>(retry ? 1 : 0));
-        QCOMPARE(k.kji, int16_t{-1});
-        QVERIFY(k.ktxt.isEmpty());
+        QCOMPARE(k.state().quiz.test, static_cast<int16_t>(retry ? 1 : 0));
+        QCOMPARE(k.state().quiz.kji, int16_t{-1});
+        QVERIFY(k.state().quiz.ktxt.isEmpty());
         QCOMPARE(faintPixels(w.canvas()), 0);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
     }
@@ -206,13 +206,13 @@ private slots:
         World w(10, 8);
         w.show();
         KurunWindow& k = *w.win;
-        QCOMPARE(k.yomi, int16_t{1});
+        QCOMPARE(k.state().modes.yomi, int16_t{1});
         const QImage start = w.canvas();
         QVERIFY(ink(start, kHandsBlock) > 20);
         QVERIFY(ink(start, kDigitsBlock) > 20);
 
         QTest::mouseClick(k.client(), Qt::LeftButton, {}, atMinute(25));
-        QCOMPARE(k.fun, int16_t{25});
+        QCOMPARE(k.state().hands.fun, int16_t{25});
         QImage now = w.canvas();
         QVERIFY(differingPixels(start.copy(kHandsBlock), now.copy(kHandsBlock)) > 0);
         QCOMPARE(differingPixels(start.copy(kDigitsBlock), now.copy(kDigitsBlock)), 0);
@@ -230,7 +230,7 @@ private slots:
         now = w.canvas();
         w.clock->set(10, 9, 0);
         w.tick();
-        QCOMPARE(k.fun, int16_t{9});
+        QCOMPARE(k.state().hands.fun, int16_t{9});
         QVERIFY(differingPixels(now.copy(kHandsBlock), w.canvas().copy(kHandsBlock)) > 0);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
         w.clock->set(10, 9, 1);
@@ -253,7 +253,7 @@ private slots:
             if (a->data().toInt() == 1002) item = a;
         QVERIFY(item && item->isCheckable() && item->isChecked());
         item->trigger();
-        QCOMPARE(k.yomi, int16_t{0});
+        QCOMPARE(k.state().modes.yomi, int16_t{0});
         QVERIFY(!item->isChecked());
         QVERIFY(!w.preferences->reading);
         QCOMPARE(ink(w.canvas(), QRect(QPoint(396, 231), QPoint(633, 338))), 0);
@@ -264,9 +264,9 @@ private slots:
         QCOMPARE(ink(w.canvas(), QRect(QPoint(396, 231), QPoint(633, 338))), 0);
 
         World next(10, 8, 0, [&](World& n) { n.preferences = w.preferences; });
-        QCOMPARE(next.win->yomi, int16_t{0});
+        QCOMPARE(next.win->state().modes.yomi, int16_t{0});
         item->trigger();
-        QCOMPARE(k.yomi, int16_t{1});
+        QCOMPARE(k.state().modes.yomi, int16_t{1});
         QVERIFY(w.preferences->reading);
         QVERIFY(ink(w.canvas(), kHandsBlock) > 20);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);

@@ -26,7 +26,8 @@ QImage ground(qreal scale, qreal ratio) {
     // A pattern, so that an inversion done twice or missed shows in any pixel.
     for (int y = 0; y < side; ++y) {
         auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < side; ++x) row[x] = qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256);
+        for (int x = 0; x < side; ++x)
+            row[x] = qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256);
     }
     img.setDevicePixelRatio(ratio);
     return img;
@@ -52,8 +53,8 @@ void drawAll(QImage& img, const Case& c, Way way) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.scale(c.scale, c.scale);
-    p.setPen(QPen(Qt::blue, c.width <= 1 ? 0 : c.width, Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin));
+    p.setPen(
+        QPen(Qt::blue, c.width <= 1 ? 0 : c.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (c.invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
     for (const QPoint& tip : tips()) {
         if (c.centred) {
@@ -110,8 +111,9 @@ private slots:
         for (qreal scale : {1.0, 1.5, 2.0, 2.75, 5.5})
             for (int width : {1, 2, 4, 8})
                 for (bool invert : {false, true})
-                    cases.append({QStringLiteral("scale %1, width %2").arg(scale).arg(width).toUtf8(),
-                                  Case{scale, 1, width, invert}});
+                    cases.append(
+                        {QStringLiteral("scale %1, width %2").arg(scale).arg(width).toUtf8(),
+                         Case{scale, 1, width, invert}});
         for (qreal ratio : {1.25, 2.0})
             for (bool invert : {false, true})
                 cases.append({QStringLiteral("scale 2, pixel ratio %1").arg(ratio).toUtf8(),
@@ -119,7 +121,10 @@ private slots:
         for (qreal scale : {1.5, 2.75, 5.5})
             for (int width : {1, 2, 8})
                 for (bool invert : {false, true})
-                    cases.append({QStringLiteral("scale %1, width %2, centred").arg(scale).arg(width).toUtf8(),
+                    cases.append({QStringLiteral("scale %1, width %2, centred")
+                                      .arg(scale)
+                                      .arg(width)
+                                      .toUtf8(),
                                   Case{scale, 1, width, invert, true}});
         for (const auto& [name, c] : cases) {
             QTest::addRow("%s%s, banded", name.constData(), c.invert ? ", inverted" : "")
@@ -155,8 +160,8 @@ private slots:
             {
                 QPainter p(&img);
                 p.scale(c.scale, c.scale);
-                p.setPen(QPen(Qt::blue, c.width <= 1 ? 0 : c.width, Qt::SolidLine,
-                              Qt::RoundCap, Qt::RoundJoin));
+                p.setPen(QPen(Qt::blue, c.width <= 1 ? 0 : c.width, Qt::SolidLine, Qt::RoundCap,
+                              Qt::RoundJoin));
                 if (c.invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
                 bounds = lineDeviceBounds(p, QPoint(190, 190), tip);
                 const QRegion kept =

@@ -1,6 +1,6 @@
 // The live clock: start, ticks (late, merged, skipped, clock jumps), linked mode, stop, repaints.
+#include "core/placement.h"
 #include "face/hari.h"
-#include "face/placement.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 
@@ -94,10 +94,10 @@ void checkPicture(LiveWorld& w, QRect skip = {}) {
     }
     QCOMPARE(differingPixels(canvas, fresh), 0);
     if (!w.win->byo) return;
-    QCOMPARE(w.win->byo->rad, w.win->tnow.second * kSecond);
-    w.win->move = 0;
+    QCOMPARE(w.win->byo->rad, w.win->state().tnow.second * kSecond);
+    w.win->stateForTests().modes.move = 0;
     const QImage without = w.freshPaint();
-    w.win->move = 1;
+    w.win->stateForTests().modes.move = 1;
     QRect inverted;
     QVERIFY(differingPixels(w.canvas(), without, &inverted) > 0);
     QVERIFY(inverted.contains(hariTip(160, w.win->byo->rad)));
@@ -113,14 +113,14 @@ private slots:
         LiveWorld w(7, 0);
         w.clock->set(10, 8, 30);
         w.toggleLive();
-        QCOMPARE(w.win->move, 1);
-        QCOMPARE(w.win->tid, 1);
+        QCOMPARE(w.win->state().modes.move, 1);
+        QCOMPARE(w.win->tid(), 1);
         QVERIFY(w.win->timers().isRunning(1));
         QCOMPARE(w.win->timers().interval(1), 1000);
         QCOMPARE(handsOf(*w.win), QStringLiteral("10:08"));
-        QCOMPARE(w.win->go, 1);
-        QCOMPARE(w.win->tfix, 1);
-        QCOMPARE(w.win->mfix, 0);
+        QCOMPARE(w.win->state().hands.go, 1);
+        QCOMPARE(w.win->state().modes.tfix, 1);
+        QCOMPARE(w.win->state().modes.mfix, 0);
         QVERIFY(w.win->byo);
         QCOMPARE(w.win->byo->rad, 30 * kSecond);            // pointing at 6
         QCOMPARE(digitsOf(*w.win), QStringLiteral("7:00")); // not linked: the digits stay
@@ -167,8 +167,8 @@ private slots:
             if (s == steps.back() || steps.size() < 20) checkPicture(w);
         }
         QTEST(handsOf(*w.win), "hands");
-        QTEST(static_cast<int>(w.win->go), "go");
-        QCOMPARE(w.win->tnow.second, w.clock->t.second);
+        QTEST(static_cast<int>(w.win->state().hands.go), "go");
+        QCOMPARE(w.win->state().tnow.second, w.clock->t.second);
         QCOMPARE(digitsOf(*w.win), QStringLiteral("8:00"));
     }
 
@@ -193,14 +193,14 @@ private slots:
     void linked() {
         LiveWorld w(8, 0);
         QTest::mouseClick(w.win->crendo, Qt::LeftButton);
-        QCOMPARE(w.win->rendo, 1);
+        QCOMPARE(w.win->state().modes.rendo, 1);
         w.clock->set(10, 8, 30);
         w.toggleLive();
         QCOMPARE(digitsOf(*w.win), QStringLiteral("10:08"));
         QCOMPARE(w.win->sji->position(), 14);
         QCOMPARE(w.win->sfun->position(), 52);
-        QCOMPARE(w.win->mfix, 1);
-        QCOMPARE(w.win->tfix, 1);
+        QCOMPARE(w.win->state().modes.mfix, 1);
+        QCOMPARE(w.win->state().modes.tfix, 1);
         checkPicture(w);
         // Both bars and "→" are locked.
         clickUp(w.win->sji);
@@ -217,10 +217,10 @@ private slots:
         checkPicture(w);
         // Unchecking "れんどう" frees the digits while the clock runs on.
         QTest::mouseClick(w.win->crendo, Qt::LeftButton);
-        QCOMPARE(w.win->rendo, 0);
-        QCOMPARE(w.win->mfix, 0);
-        QCOMPARE(w.win->tfix, 1);
-        QCOMPARE(w.win->move, 1);
+        QCOMPARE(w.win->state().modes.rendo, 0);
+        QCOMPARE(w.win->state().modes.mfix, 0);
+        QCOMPARE(w.win->state().modes.tfix, 1);
+        QCOMPARE(w.win->state().modes.move, 1);
         clickUp(w.win->sfun);
         clickUp(w.win->sfun);
         QCOMPARE(digitsOf(*w.win), QStringLiteral("10:11"));
@@ -236,8 +236,8 @@ private slots:
         w.clock->set(8, 0, 10);
         w.toggleLive();
         QTest::mouseClick(w.win->crendo, Qt::LeftButton); // 8:00 on both sides
-        QCOMPARE(w.win->rendo, 1);
-        QCOMPARE(w.win->mfix, 0);
+        QCOMPARE(w.win->state().modes.rendo, 1);
+        QCOMPARE(w.win->state().modes.mfix, 0);
         w.step("+50");
         QCOMPARE(digitsOf(*w.win), QStringLiteral("8:01"));
         clickUp(w.win->sji); // the digits may still be set; the hands do not follow
@@ -249,15 +249,15 @@ private slots:
         LiveWorld w(8, 0);
         w.clock->set(10, 8, 30);
         QTest::mouseClick(w.win->crendo, Qt::LeftButton);
-        w.win->rendo = 1;
+        w.win->stateForTests().modes.rendo = 1;
         w.toggleLive();
         w.step("+40");
         w.toggleLive();
-        QCOMPARE(w.win->move, 0);
-        QCOMPARE(w.win->tid, 0);
+        QCOMPARE(w.win->state().modes.move, 0);
+        QCOMPARE(w.win->tid(), 0);
         QCOMPARE(w.win->timers().runningCount(), 0);
-        QCOMPARE(w.win->tfix, 0);
-        QCOMPARE(w.win->mfix, 0);
+        QCOMPARE(w.win->state().modes.tfix, 0);
+        QCOMPARE(w.win->state().modes.mfix, 0);
         QVERIFY(!w.win->byo);
         checkPicture(w); // the second hand is gone
         w.step("+120");
@@ -274,20 +274,20 @@ private slots:
 
     void refusedDuringATest() {
         LiveWorld w(8, 0);
-        w.win->test = 1;
-        w.win->tid = static_cast<int16_t>(w.win->timers().setTimer(2, 250));
+        w.win->stateForTests().quiz.test = 1;
+        w.win->startTestTimer();
         const QImage before = w.canvas();
         w.toggleLive();
         QVERIFY(!w.win->cmove->isChecked());
-        QCOMPARE(w.win->move, 0);
+        QCOMPARE(w.win->state().modes.move, 0);
         QVERIFY(!w.win->byo);
-        QCOMPARE(w.win->tfix, 0);
+        QCOMPARE(w.win->state().modes.tfix, 0);
         QCOMPARE(handsOf(*w.win), QStringLiteral("8:00"));
         QCOMPARE(differingPixels(w.canvas(), before), 0);
         // The test's timer is left alone, also by a stray uncheck of the box.
         w.win->cmove->setChecked(true);
         w.toggleLive();
-        QCOMPARE(w.win->tid, 2);
+        QCOMPARE(w.win->tid(), 2);
         QVERIFY(w.win->timers().isRunning(2));
         QCOMPARE(w.win->timers().runningCount(), 1);
     }
@@ -297,12 +297,12 @@ private slots:
         w.win->timers().setAvailable(false);
         w.clock->set(10, 8, 30);
         w.toggleLive();
-        QCOMPARE(w.win->move, 1);
-        QCOMPARE(w.win->tid, 0);
+        QCOMPARE(w.win->state().modes.move, 1);
+        QCOMPARE(w.win->tid(), 0);
         QCOMPARE(w.win->timers().runningCount(), 0);
         checkPicture(w);
         w.toggleLive();
-        QCOMPARE(w.win->move, 0);
+        QCOMPARE(w.win->state().modes.move, 0);
         checkPicture(w);
     }
 
@@ -334,7 +334,7 @@ private slots:
         LiveWorld w(8, 0);
         w.toggleLive();
         w.win->close();
-        QCOMPARE(w.win->tid, 0);
+        QCOMPARE(w.win->tid(), 0);
         QCOMPARE(w.win->timers().runningCount(), 0);
         w.win.reset(); // the second hand goes with the window
     }

@@ -46,10 +46,10 @@ QAction* action(KurunWindow& win, int command) {
 // Starts the live clock by hand, as its handler would leave it.
 void startLiveClock(World& w) {
     KurunWindow& win = *w.win;
-    win.move = 1;
-    win.tfix = 1;
+    win.stateForTests().modes.move = 1;
+    win.stateForTests().modes.tfix = 1;
     win.byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), 0.0);
-    win.tid = static_cast<int16_t>(win.timers().setTimer(1, 1000));
+    win.startLiveTimer();
     win.cmove->setChecked(true);
 }
 
@@ -154,8 +154,8 @@ private slots:
         World w;
         w.show();
         if (duringTest) {
-            w.win->test = 1;
-            w.win->tid = static_cast<int16_t>(w.win->timers().setTimer(2, 250));
+            w.win->stateForTests().quiz.test = 1;
+            w.win->startTestTimer();
         } else {
             startLiveClock(w);
         }
@@ -164,7 +164,7 @@ private slots:
             QTest::mouseClick(w.win->bend, Qt::LeftButton);
         else
             action(*w.win, 1000)->trigger();
-        QCOMPARE(w.win->tid, int16_t(0));
+        QCOMPARE(w.win->tid(), int16_t(0));
         QCOMPARE(w.win->timers().runningCount(), 0);
         QVERIFY(!w.win->isVisible());
         QVERIFY(w.boxes->calls.empty() ||

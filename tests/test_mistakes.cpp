@@ -1,6 +1,6 @@
 // The right answer in the question's words, and which well-known mistake a wrong answer is.
-#include "quiz/flow.h"
-#include "quiz/mistakes.h"
+#include "core/mistakes.h"
+#include "core/rules.h"
 
 #include <QTest>
 

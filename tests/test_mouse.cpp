@@ -1,5 +1,5 @@
 // Setting the hands with the mouse: drags, the plates, locks.
-#include "face/mouse.h"
+#include "core/pointer.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 
@@ -26,9 +26,10 @@ Path minutes(std::initializer_list<double> ms) {
 
 // The hands are drawn where the fields say.
 void checkHandAngles(const KurunWindow& w) {
-    QCOMPARE(w.cho->rad, w.fun * 0.10471975512);
-    QCOMPARE(w.tan->rad, (w.ji % 12) * 0.5235987756 + w.fun * 0.00872664626);
-    QCOMPARE(w.go, w.ji < 12 ? 1 : 2);
+    QCOMPARE(w.cho->rad, w.state().hands.fun * 0.10471975512);
+    QCOMPARE(w.tan->rad,
+             (w.state().hands.ji % 12) * 0.5235987756 + w.state().hands.fun * 0.00872664626);
+    QCOMPARE(w.state().hands.go, w.state().hands.ji < 12 ? 1 : 2);
 }
 } // namespace
 
@@ -64,7 +65,7 @@ private slots:
         drag(*w.win, path);
         QTEST(handsOf(*w.win), "hands");
         checkHandAngles(*w.win);
-        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(w.win->state().modes.bdown, 0);
         // Free mode: the digits stay.
         QCOMPARE(digitsOf(*w.win), QStringLiteral("%1:%2").arg(h).arg(m, 2, 10, QChar('0')));
     }
@@ -76,13 +77,13 @@ private slots:
         World w(3, 0, 0, [](World& world) { world.pictures->missing << "GO1"; });
         w.show();
         QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(10));
-        QCOMPARE(w.win->bdown, int16_t(1));
-        QCOMPARE(w.win->fun, int16_t(10));
+        QCOMPARE(w.win->state().modes.bdown, int16_t(1));
+        QCOMPARE(w.win->state().hands.fun, int16_t(10));
         QMouseEvent move(QEvent::MouseMove, QPointF(atMinute(20)), QPointF(atMinute(20)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w.win->client(), &move);
-        QCOMPARE(w.win->bdown, int16_t(0));
-        QCOMPARE(w.win->fun, int16_t(10));
+        QCOMPARE(w.win->state().modes.bdown, int16_t(0));
+        QCOMPARE(w.win->state().hands.fun, int16_t(10));
     }
 
     void movesWithoutAPressDoNothing() {
@@ -116,18 +117,18 @@ private slots:
         QFETCH(QPoint, at);
         World w(10, 8);
         setDigits(*w.win, 5, 5);
-        w.win->rendo = 1;
+        w.win->stateForTests().modes.rendo = 1;
         const QImage before = w.canvas();
         QTest::mousePress(w.win->client(), Qt::LeftButton, {}, at);
-        QTEST(static_cast<int>(w.win->bdown), "bdown");
+        QTEST(static_cast<int>(w.win->state().modes.bdown), "bdown");
         QTEST(handsOf(*w.win), "hands");
         QTEST(digitsOf(*w.win), "digits");
-        QCOMPARE(w.win->sji->position(), 24 - w.win->now.hour);
-        QCOMPARE(w.win->go, w.win->ji < 12 ? 1 : 2);
+        QCOMPARE(w.win->sji->position(), 24 - w.win->state().readout.now.hour);
+        QCOMPARE(w.win->state().hands.go, w.win->state().hands.ji < 12 ? 1 : 2);
         QFETCH(bool, drawn);
         if (!drawn) QCOMPARE(differingPixels(w.canvas(), before), 0);
         QTest::mouseRelease(w.win->client(), Qt::LeftButton, {}, at);
-        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(w.win->state().modes.bdown, 0);
         QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -137,21 +138,21 @@ private slots:
         const double minute = w.win->cho->rad, hour = w.win->tan->rad;
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {63, 39});
         QCOMPARE(handsOf(*w.win), QStringLiteral("22:08"));
-        QCOMPARE(w.win->go, 2);
+        QCOMPARE(w.win->state().hands.go, 2);
         QCOMPARE(w.win->cho->rad, minute); // twelve hours on, the hands lie the same way
         QCOMPARE(w.win->tan->rad, hour);
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {10, 10});
         QCOMPARE(handsOf(*w.win), QStringLiteral("10:08"));
-        QCOMPARE(w.win->go, 1);
+        QCOMPARE(w.win->state().hands.go, 1);
 
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {453, 59});
         QCOMPARE(digitsOf(*w.win), QStringLiteral("17:05"));
-        QCOMPARE(w.win->go2, 2);
+        QCOMPARE(w.win->state().readout.go2, 2);
         QCOMPARE(w.win->sji->position(), 7);
         QCOMPARE(w.win->sji->notifications(), 0);
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {400, 30});
         QCOMPARE(digitsOf(*w.win), QStringLiteral("5:05"));
-        QCOMPARE(w.win->go2, 1);
+        QCOMPARE(w.win->state().readout.go2, 1);
         QCOMPARE(w.win->sji->position(), 19);
         // Just outside both boxes: no plate.
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {400, 29});
@@ -164,12 +165,12 @@ private slots:
         World w(15, 8);
         QTest::mouseClick(w.win->c24, Qt::LeftButton);
         setHands(*w.win, 4, 20);
-        w.win->rendo = 1;
+        w.win->stateForTests().modes.rendo = 1;
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {420, 40});
         QCOMPARE(digitsOf(*w.win), QStringLiteral("15:08"));
-        QCOMPARE(w.win->go2, 0);
+        QCOMPARE(w.win->state().readout.go2, 0);
         QCOMPARE(handsOf(*w.win), QStringLiteral("15:08")); // rendo2 still ran
-        QCOMPARE(w.win->go, 2);
+        QCOMPARE(w.win->state().hands.go, 2);
     }
 
     void locks_data() {
@@ -190,17 +191,17 @@ private slots:
         QFETCH(QString, locks);
         World w(10, 8);
         setDigits(*w.win, 5, 5);
-        w.win->tfix = locks.contains('t');
-        w.win->mfix = locks.contains('m');
-        w.win->bfix = locks.contains('b');
-        w.win->test = 1; // the mouse does not look at the test
+        w.win->stateForTests().modes.tfix = locks.contains('t');
+        w.win->stateForTests().modes.mfix = locks.contains('m');
+        w.win->stateForTests().modes.bfix = locks.contains('b');
+        w.win->stateForTests().quiz.test = 1; // the mouse does not look at the test
         drag(*w.win, minutes({30}));
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {30, 20});
         QTest::mouseClick(w.win->client(), Qt::RightButton, {}, {190, 340});
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {420, 40});
         QTEST(handsOf(*w.win), "hands");
         QTEST(digitsOf(*w.win), "digits");
-        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(w.win->state().modes.bdown, 0);
     }
 
     void rightClick_data() {
@@ -223,12 +224,12 @@ private slots:
         QFETCH(int, h);
         QFETCH(QPoint, at);
         World w(h, 20);
-        const int go = w.win->go;
+        const int go = w.win->state().hands.go;
         QTest::mouseClick(w.win->client(), Qt::RightButton, {}, at);
-        QTEST(static_cast<int>(w.win->ji), "hour");
-        QCOMPARE(w.win->fun, 20);
-        QCOMPARE(w.win->go, go); // a right click keeps the half of the day
-        QCOMPARE(w.win->bdown, 0);
+        QTEST(static_cast<int>(w.win->state().hands.ji), "hour");
+        QCOMPARE(w.win->state().hands.fun, 20);
+        QCOMPARE(w.win->state().hands.go, go); // a right click keeps the half of the day
+        QCOMPARE(w.win->state().modes.bdown, 0);
         checkHandAngles(*w.win);
     }
 
@@ -247,7 +248,7 @@ private slots:
         QWindow* window = w.win->windowHandle();
         const QPoint offset = w.win->client()->mapTo(w.win.get(), QPoint(0, 0));
         QTest::mousePress(window, Qt::LeftButton, {}, offset + atMinute(40));
-        QCOMPARE(w.win->bdown, 1);
+        QCOMPARE(w.win->state().modes.bdown, 1);
         const auto expected = w.pictures->cursor(QStringLiteral("HAND"));
         QCOMPARE(w.win->client()->cursor().shape(), expected ? expected->shape() : Qt::ArrowCursor);
         QTest::mouseMove(window, offset + atMinute(50, 3000));
@@ -255,7 +256,7 @@ private slots:
         QTest::mouseMove(window, offset + atMinute(15, 3000));
         QCOMPARE(handsOf(*w.win), QStringLiteral("5:15"));
         QTest::mouseRelease(window, Qt::LeftButton, {}, offset + atMinute(15, 3000));
-        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(w.win->state().modes.bdown, 0);
         QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseMove(window, offset + atMinute(30));
         QCOMPARE(handsOf(*w.win), QStringLiteral("5:15"));
@@ -274,11 +275,11 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(w.win.get()));
         QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(10));
-        QCOMPARE(w.win->bdown, 1);
+        QCOMPARE(w.win->state().modes.bdown, 1);
         QAbstractButton* lock = live ? static_cast<QAbstractButton*>(w.win->cmove) : w.win->bques;
         lock->setFocus();
         QTest::keyClick(w.win->windowHandle(), Qt::Key_Space);
-        QCOMPARE(w.win->tfix, 1);
+        QCOMPARE(w.win->state().modes.tfix, 1);
         const QString locked = handsOf(*w.win);
         QTest::mouseMove(w.win->client(), atMinute(40));
         QTest::mouseMove(w.win->client(), atMinute(5));
@@ -286,19 +287,19 @@ private slots:
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
         if (live) {
             QTest::keyClick(w.win->windowHandle(), Qt::Key_Space); // the live clock off again
-            QCOMPARE(w.win->tfix, 0);
+            QCOMPARE(w.win->state().modes.tfix, 0);
             QTest::mouseMove(w.win->client(), atMinute(20));
-            QCOMPARE(w.win->fun, 20);
+            QCOMPARE(w.win->state().hands.fun, 20);
         }
         QTest::mouseRelease(w.win->client(), Qt::LeftButton, {}, atMinute(20));
-        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(w.win->state().modes.bdown, 0);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
     }
 
     void missingHandCursorKeepsTheArrow() {
         World w(4, 40, 0, [](World& x) { x.pictures->missing << "HAND"; });
         QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(10));
-        QCOMPARE(w.win->bdown, 1);
+        QCOMPARE(w.win->state().modes.bdown, 1);
         QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseMove(w.win->client(), atMinute(20));
         QTest::mouseRelease(w.win->client(), Qt::LeftButton, {}, atMinute(20));
@@ -312,7 +313,7 @@ private slots:
         QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(10));
         QTest::mousePress(w.win->client(), Qt::LeftButton, {}, atMinute(20));
         QTest::mouseRelease(w.win->client(), Qt::LeftButton, {}, atMinute(20));
-        QCOMPARE(w.win->bdown, 0);
+        QCOMPARE(w.win->state().modes.bdown, 0);
         QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
     }
 };

@@ -1,5 +1,5 @@
 // Painting the whole window, the live second hand and the canvas that follows the window.
-#include "face/placement.h"
+#include "core/placement.h"
 #include "tests/support/World.h"
 
 #include <QTest>
@@ -15,7 +15,7 @@ QRgb at(const QImage& img, int x, int y) {
 
 // Starts the second hand as the live clock does: made at its angle, then drawn by inversion.
 void startSecondHand(KurunWindow& win, double angle) {
-    win.move = 1;
+    win.stateForTests().modes.move = 1;
     win.byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), angle);
     Hdc dc(win.canvas());
     win.byo->showROP2(dc);
@@ -23,10 +23,10 @@ void startSecondHand(KurunWindow& win, double angle) {
 
 // The same window state painted with the second hand taken out.
 QImage withoutSecondHand(World& w) {
-    const int16_t move = w.win->move;
-    w.win->move = 0;
+    const int16_t move = w.win->state().modes.move;
+    w.win->stateForTests().modes.move = 0;
     QImage img = w.freshPaint();
-    w.win->move = move;
+    w.win->stateForTests().modes.move = move;
     return img;
 }
 
@@ -142,8 +142,7 @@ private slots:
             const QSize client = w.win->client()->size();
             const double s = fittingScale(QSizeF(client));
             if (!w.win->client()->canvasFits() || w.win->client()->scale() != s ||
-                w.win->canvas().image().size() !=
-                    QSize(qRound(645 * s), qRound(390 * s)))
+                w.win->canvas().image().size() != QSize(qRound(645 * s), qRound(390 * s)))
                 QFAIL(qPrintable(QStringLiteral("%1: canvas %2x%3, client %4x%5")
                                      .arg(when)
                                      .arg(w.win->canvas().image().width())
@@ -186,15 +185,15 @@ private slots:
         settle();
         // State changed by hand while nothing is drawn: hands at 4:35 in the afternoon, and a
         // test with marks.
-        w.win->ji = 16;
-        w.win->fun = 35;
-        w.win->go = 2;
+        w.win->stateForTests().hands.ji = 16;
+        w.win->stateForTests().hands.fun = 35;
+        w.win->stateForTests().hands.go = Afternoon;
         w.win->cho->rad = minuteAngle(35);
         w.win->tan->rad = hourAngle(16, 35);
-        w.win->test = 1;
-        w.win->ques = {2, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-        w.win->qno = 2;
-        w.win->qtxt = QStringLiteral("いまは　なん時　なん分ですか。");
+        w.win->stateForTests().quiz.test = 1;
+        w.win->stateForTests().quiz.ques = {2, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+        w.win->stateForTests().quiz.qno = 2;
+        w.win->stateForTests().quiz.qtxt = QStringLiteral("いまは　なん時　なん分ですか。");
         const QImage before = w.canvas();
         w.win->showNormal();
         settle();

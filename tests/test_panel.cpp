@@ -21,13 +21,13 @@ QRect markBox(int i) {
 
 // Puts a running test into the window by hand, as the test flow would leave it.
 void runningTest(KurunWindow& win, std::array<int8_t, 10> marks, int qno) {
-    win.test = 1;
-    win.answer = 0;
-    win.ques = marks;
-    win.qno = static_cast<int16_t>(qno);
-    win.qmax = 0;
-    win.qtime = 0;
-    win.qtxt = QStringLiteral("はりを　３時に　合わせなさい。");
+    win.stateForTests().quiz.test = 1;
+    win.stateForTests().quiz.answer = 0;
+    win.stateForTests().quiz.ques = marks;
+    win.stateForTests().quiz.qno = static_cast<int16_t>(qno);
+    win.stateForTests().quiz.qmax = 0;
+    win.stateForTests().quiz.qtime = 0;
+    win.stateForTests().quiz.qtxt = QStringLiteral("はりを　３時に　合わせなさい。");
 }
 
 QImage drawPanel(World& w) {
@@ -78,14 +78,14 @@ private slots:
         QFETCH(bool, stale);
         QFETCH(bool, reading);
         World w(10, 8);
-        w.win->yomi = reading ? 1 : 0;
+        w.win->stateForTests().modes.yomi = reading ? 1 : 0;
         if (stale) {
             runningTest(*w.win, {2, 1, 2, 1, 2, 1, 2, 1, 2, 1}, 9);
-            w.win->answer = 1;
-            w.win->atxt = QStringLiteral("正かい，よくできました。");
-            w.win->qmax = 40;
-            w.win->qtime = 17;
-            w.win->test = 0;
+            w.win->stateForTests().quiz.answer = 1;
+            w.win->stateForTests().quiz.atxt = QStringLiteral("正かい，よくできました。");
+            w.win->stateForTests().quiz.qmax = 40;
+            w.win->stateForTests().quiz.qtime = 17;
+            w.win->stateForTests().quiz.test = 0;
         }
         const QImage img = drawPanel(w);
 
@@ -175,8 +175,8 @@ private slots:
         QFETCH(int, used);
         World w(10, 8);
         runningTest(*w.win, {}, 0);
-        w.win->qmax = static_cast<int16_t>(qmax);
-        w.win->qtime = static_cast<int16_t>(qtime);
+        w.win->stateForTests().quiz.qmax = static_cast<int16_t>(qmax);
+        w.win->stateForTests().quiz.qtime = static_cast<int16_t>(qtime);
         const QImage img = drawPanel(w);
 
         QCOMPARE(countColour(img, QRect(QPoint(445, 220), QPoint(634, 220)), kBlack), 190);
@@ -200,10 +200,10 @@ private slots:
     void ticksLeaveWhatPaintDraws() {
         World w(10, 8);
         runningTest(*w.win, {2, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 2);
-        w.win->qmax = 40;
+        w.win->stateForTests().quiz.qmax = 40;
         drawPanel(w);
         for (int t = 1; t <= 7; ++t) {
-            w.win->qtime = static_cast<int16_t>(t);
+            w.win->stateForTests().quiz.qtime = static_cast<int16_t>(t);
             Hdc dc(w.win->canvas());
             w.win->showQTIMER(dc);
         }
@@ -226,7 +226,8 @@ private slots:
             QCOMPARE(at(w.canvas(), mark.x(), mark.y()), phase);
         }
         QTest::mouseClick(w.win->bques, Qt::LeftButton); // judged: the mark shows the result
-        QCOMPARE(at(w.canvas(), mark.x(), mark.y()), w.win->ques[0] == 2 ? kCyan : kRed);
+        QCOMPARE(at(w.canvas(), mark.x(), mark.y()),
+                 w.win->state().quiz.ques[0] == 2 ? kCyan : kRed);
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
     }
 
@@ -250,8 +251,8 @@ private slots:
         std::array<int8_t, 10> marks{};
         marks[5] = static_cast<int8_t>(mark);
         runningTest(*w.win, marks, 5);
-        w.win->answer = static_cast<int16_t>(answer);
-        w.win->atxt = atxt;
+        w.win->stateForTests().quiz.answer = static_cast<int16_t>(answer);
+        w.win->stateForTests().quiz.atxt = atxt;
         const QImage img = drawPanel(w);
 
         const QRect q(QPoint(400, 235), QPoint(629, 299));
@@ -298,9 +299,9 @@ private slots:
         QFETCH(int, lines);
         World w(10, 8);
         runningTest(*w.win, {}, 0);
-        w.win->qtxt = text;
-        w.win->answer = 1;
-        w.win->atxt = QString();
+        w.win->stateForTests().quiz.qtxt = text;
+        w.win->stateForTests().quiz.answer = 1;
+        w.win->stateForTests().quiz.atxt = QString();
         const QImage img = drawPanel(w);
 
         // Everything of the panel's inside that is not the text rectangle stays white.

@@ -1,6 +1,6 @@
 // The committed pictures, cursor and icons: still what the generator makes, and fit for the
 // drawing code that relies on them.
-#include "face/placement.h"
+#include "core/placement.h"
 #include "platform/Services.h"
 #include "tools/pictures.h"
 

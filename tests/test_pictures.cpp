@@ -105,19 +105,19 @@ private slots:
         World w(10, 8);
         fillGround(w);
         // A two-digit hour first, so that a shorter one must blank it.
-        w.win->now.hour = 22;
-        w.win->go2 = 0;
+        w.win->stateForTests().readout.now.hour = 22;
+        w.win->stateForTests().readout.go2 = Plate24;
         {
             Hdc dc(w.win->canvas());
             w.win->showJI(dc);
         }
-        w.win->now.hour = static_cast<uint8_t>(hour);
-        w.win->go2 = static_cast<int16_t>(go2);
+        w.win->stateForTests().readout.now.hour = static_cast<uint8_t>(hour);
+        w.win->stateForTests().readout.go2 = static_cast<Plate>(go2);
         {
             Hdc dc(w.win->canvas());
             w.win->showJI(dc);
         }
-        QCOMPARE(w.win->go2, go2After);
+        QCOMPARE(w.win->state().readout.go2, go2After);
         const QImage img = w.canvas();
         QCOMPARE(img.copy(400, 25, 54, 38), picture(plate));
         QCOMPARE(img.copy(kHourBox), expectedBox(kHourBox, shown, QPoint(490, 40)));
@@ -139,7 +139,7 @@ private slots:
         World w(10, 8);
         fillGround(w);
         for (int m : {before, minute}) {
-            w.win->now.minute = static_cast<uint8_t>(m);
+            w.win->stateForTests().readout.now.minute = static_cast<uint8_t>(m);
             Hdc dc(w.win->canvas());
             w.win->showFUN(dc);
         }
@@ -149,14 +149,14 @@ private slots:
     // The places of the digits, as stated: 7 at (568, 28); 42 as 4 at (560, 28), 2 at (576, 28).
     void showFUNDigitPlaces() {
         World w(10, 8);
-        w.win->now.minute = 42;
+        w.win->stateForTests().readout.now.minute = 42;
         {
             Hdc dc(w.win->canvas());
             w.win->showFUN(dc);
         }
         QCOMPARE(w.canvas().copy(560, 28, 14, 22), picture("NUM_4"));
         QCOMPARE(w.canvas().copy(576, 28, 14, 22), picture("NUM_2"));
-        w.win->now.minute = 7;
+        w.win->stateForTests().readout.now.minute = 7;
         {
             Hdc dc(w.win->canvas());
             w.win->showFUN(dc);
@@ -167,7 +167,7 @@ private slots:
     // The box is blanked with the default pen and brush even when the surface has others.
     void readOutBoxIgnoresTheSurfacesPenAndBrush() {
         World w(10, 8);
-        w.win->now.minute = 5;
+        w.win->stateForTests().readout.now.minute = 5;
         {
             Hdc dc(w.win->canvas());
             dc.selectPen(Pen{QColor(255, 255, 0), 3});
@@ -197,12 +197,12 @@ private slots:
         w.pictures->missing = missing;
         const QImage before = w.canvas();
         if (what.startsWith("minute")) {
-            w.win->now.minute = static_cast<uint8_t>(what.mid(7).toInt());
+            w.win->stateForTests().readout.now.minute = static_cast<uint8_t>(what.mid(7).toInt());
             Hdc dc(w.win->canvas());
             w.win->showFUN(dc);
         } else {
-            w.win->now.hour = static_cast<uint8_t>(what.mid(5).toInt());
-            w.win->go2 = 2;
+            w.win->stateForTests().readout.now.hour = static_cast<uint8_t>(what.mid(5).toInt());
+            w.win->stateForTests().readout.go2 = Afternoon;
             Hdc dc(w.win->canvas());
             w.win->showJI(dc);
         }

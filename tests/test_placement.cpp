@@ -1,5 +1,5 @@
 // Placing the hands for a time, and repairing the dial numerals that an erased hand cut.
-#include "face/placement.h"
+#include "core/placement.h"
 #include "tests/support/World.h"
 
 #include <QTest>
@@ -13,8 +13,8 @@ QImage picture(const QString& name) {
 }
 
 void moveHands(World& w, int ji, int fun) {
-    w.win->ji = static_cast<int16_t>(ji);
-    w.win->fun = static_cast<int16_t>(fun);
+    w.win->stateForTests().hands.ji = static_cast<int16_t>(ji);
+    w.win->stateForTests().hands.fun = static_cast<int16_t>(fun);
     Hdc dc(w.win->canvas());
     w.win->setHARI(dc);
 }
@@ -183,7 +183,7 @@ private slots:
         QFETCH(QString, plate);
         World w(10, 8);
         w.win->canvas().image().fill(qRgb(0, 127, 0));
-        w.win->go = static_cast<int16_t>(go);
+        w.win->stateForTests().hands.go = static_cast<Plate>(go);
         moveHands(w, 10, 8);
         const QImage pic = picture(plate);
         QCOMPARE(w.canvas().copy(QRect(QPoint(10, 10), pic.size())), pic);

@@ -1,5 +1,5 @@
 // Drawing the ten questions of a test.
-#include "quiz/problems.h"
+#include "core/problems.h"
 
 #include <QTest>
 #include <set>

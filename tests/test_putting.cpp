@@ -1,5 +1,5 @@
 // Putting a question on the clock, worded from the window's own phrase fields.
-#include "quiz/wording.h"
+#include "core/wording.h"
 #include "tests/quizworld.h"
 
 #include <QTest>
@@ -43,23 +43,24 @@ private slots:
         w.setHands(6, 7);
         w.setDigits(20, 21);
         k.syncScrollBars();
-        k.tfix = k.mfix = k.bfix = 1;
-        k.test = 1;
-        k.qno = 3;
-        k.toi[3] = q;
+        k.stateForTests().modes.tfix = k.stateForTests().modes.mfix = k.stateForTests().modes.bfix =
+            1;
+        k.stateForTests().quiz.test = 1;
+        k.stateForTests().quiz.qno = 3;
+        k.stateForTests().quiz.toi[3] = q;
         k.shutudai();
-        QCOMPARE(k.qtxt, questionText(3, k.toi[3]));
-        QVERIFY(k.qtxt.startsWith(QStringLiteral("だい 4 もん\n")));
-        QCOMPARE(k.tfix, onHands ? 1 : 0);
-        QCOMPARE(k.mfix, onDigits ? 1 : 0);
-        QCOMPARE(k.bfix, onHands || onDigits ? 1 : 0);
-        QCOMPARE(k.ji, onHands ? q.qh : 6);
-        QCOMPARE(k.fun, onHands ? q.qm : 7);
-        QCOMPARE(k.go, k.ji < 12 ? 1 : 2);
-        QCOMPARE(int(k.now.hour), onDigits ? q.qh : 20);
-        QCOMPARE(int(k.now.minute), onDigits ? q.qm : 21);
-        QCOMPARE(k.sji->position(), 24 - k.now.hour);
-        QCOMPARE(k.sfun->position(), 60 - k.now.minute);
+        QCOMPARE(k.state().quiz.qtxt, questionText(3, k.state().quiz.toi[3]));
+        QVERIFY(k.state().quiz.qtxt.startsWith(QStringLiteral("だい 4 もん\n")));
+        QCOMPARE(k.state().modes.tfix, onHands ? 1 : 0);
+        QCOMPARE(k.state().modes.mfix, onDigits ? 1 : 0);
+        QCOMPARE(k.state().modes.bfix, onHands || onDigits ? 1 : 0);
+        QCOMPARE(k.state().hands.ji, onHands ? q.qh : 6);
+        QCOMPARE(k.state().hands.fun, onHands ? q.qm : 7);
+        QCOMPARE(k.state().hands.go, k.state().hands.ji < 12 ? 1 : 2);
+        QCOMPARE(int(k.state().readout.now.hour), onDigits ? q.qh : 20);
+        QCOMPARE(int(k.state().readout.now.minute), onDigits ? q.qm : 21);
+        QCOMPARE(k.sji->position(), 24 - k.state().readout.now.hour);
+        QCOMPARE(k.sfun->position(), 60 - k.state().readout.now.minute);
         QVERIFY(w.boxes->calls.empty());
     }
 
@@ -67,29 +68,29 @@ private slots:
     void puttingTwiceKeepsTextAndTarget() {
         QuizWorld w;
         KurunWindow& k = *w.win;
-        k.test = 1;
-        k.qno = 5;
-        k.toi[5] = m(3, 0, 10, -2, 15);
+        k.stateForTests().quiz.test = 1;
+        k.stateForTests().quiz.qno = 5;
+        k.stateForTests().quiz.toi[5] = m(3, 0, 10, -2, 15);
         k.shutudai();
-        const QString first = k.qtxt;
-        QCOMPARE(k.toi[5].dm, -15);
-        QCOMPARE(targetTime(k.toi[5]), (ClockTime{21, 55}));
+        const QString first = k.state().quiz.qtxt;
+        QCOMPARE(k.state().quiz.toi[5].dm, -15);
+        QCOMPARE(targetTime(k.state().quiz.toi[5]), (ClockTime{21, 55}));
         k.shutudai();
-        QCOMPARE(k.qtxt, first);
+        QCOMPARE(k.state().quiz.qtxt, first);
         QCOMPARE(
-            k.qtxt,
+            k.state().quiz.qtxt,
             QStringLiteral("だい 6 もん\nはりから2時間15分まえの時こくに，すうじを合わせなさい。"));
-        QCOMPARE(k.toi[5].dm, -15);
-        QCOMPARE(targetTime(k.toi[5]), (ClockTime{21, 55}));
+        QCOMPARE(k.state().quiz.toi[5].dm, -15);
+        QCOMPARE(targetTime(k.state().quiz.toi[5]), (ClockTime{21, 55}));
     }
 
     // Putting a question moves the hands on screen.
     void puttingRedrawsTheHands() {
         QuizWorld w;
         KurunWindow& k = *w.win;
-        k.test = 1;
-        k.qno = 0;
-        k.toi[0] = m(0, 3, 0);
+        k.stateForTests().quiz.test = 1;
+        k.stateForTests().quiz.qno = 0;
+        k.stateForTests().quiz.toi[0] = m(0, 3, 0);
         k.shutudai();
         const QImage img = w.canvas();
         // Minute hand straight up in blue, hour hand towards 3 o'clock in red.

@@ -40,7 +40,7 @@ private slots:
             w.pressTest();
             w.answerWith(true);
         }
-        QCOMPARE(k.test, 0);
+        QCOMPARE(k.state().quiz.test, 0);
         QVERIFY(!endDialog.isNull());
         QVERIFY(QFileInfo::exists(saveRender(endDialog, QStringLiteral("quiz-end-dialog"))));
     }

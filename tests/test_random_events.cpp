@@ -8,8 +8,13 @@
 // KURUN_RANDOM_SEEDS   seeds to run: "7", "1-4" or "1,5,9-12" (default 1-4)
 // KURUN_RANDOM_EVENTS  events per seed (default 10,000)
 // KURUN_RANDOM_SHRINK  seconds the search for a shorter failing run may take (default 120)
+// KURUN_RANDOM_RECORD  a file to append, for each seed, the hashes of the canvas and of the
+//                      window's state after every event (tests/support/EventRecorder.h)
 // (Many seeds in one run need QTEST_FUNCTION_TIMEOUT raised above its 300,000 ms.)
+#include "tests/support/EventRecorder.h"
 #include "tests/support/EventShrinker.h"
+
+#include <QFile>
 
 #include <QTest>
 
@@ -72,6 +77,14 @@ private slots:
         for (const auto& [what, n] : first.stats)
             summary += QStringLiteral("%1 %2, ").arg(what).arg(n);
         qInfo().noquote() << QStringLiteral("seed %1:").arg(seed) << summary;
+        if (const QString path = recordFile(); !path.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray("seed ") + QByteArray::number(seed) + '\n');
+            for (size_t i = 0; i < first.record.size(); ++i)
+                file.write(QByteArray::number(static_cast<qulonglong>(i)) + ' ' + first.record[i] +
+                           '\n');
+        }
         if (first.failedAt < 0) return;
         const Shrunk shrunk = shrink(
             seq, first, positiveFromEnvironment("KURUN_RANDOM_SHRINK", kDefaultShrinkSeconds));

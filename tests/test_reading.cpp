@@ -1,5 +1,5 @@
 // The time in words: every hour and every minute, with the irregular readings.
-#include "quiz/reading.h"
+#include "core/reading.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // What goes to the screen after drawing: only the pixels a drawing surface touched, never the
 // controls it did not draw on; and the pictures are decoded once.
-#include "app/geometry.h"
-#include "face/placement.h"
+#include "core/geometry.h"
+#include "core/placement.h"
 #include "tests/support/World.h"
 
 #include <QApplication>
@@ -17,7 +17,8 @@ constexpr double kSecond = 0.10471975512;
 class PaintLog : public QObject {
 public:
     explicit PaintLog(KurunWindow& w) : client_(w.client()) {
-        for (QWidget* c : client_->findChildren<QWidget*>()) c->installEventFilter(this);
+        for (QWidget* c : client_->findChildren<QWidget*>())
+            c->installEventFilter(this);
         client_->installEventFilter(this);
     }
     QRegion client;       // what the client area repainted
@@ -40,7 +41,8 @@ private:
 
 // Delivers the pending repaints.
 void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
 }
 
 // The box of the second hand at `second`, with its pen's reach.
@@ -139,8 +141,9 @@ private slots:
         const auto again = PictureLoader().picture(QStringLiteral("BAN"));
         QVERIFY(first && again);
         QCOMPARE(again->constBits(), first->constBits());
-        QCOMPARE(*first, QImage(QStringLiteral(":/res/pictures/BAN.png"))
-                             .convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(
+            *first,
+            QImage(QStringLiteral(":/res/pictures/BAN.png")).convertToFormat(QImage::Format_RGB32));
         QVERIFY(!loader.picture(QStringLiteral("NO_SUCH_PICTURE")));
     }
 };

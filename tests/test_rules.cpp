@@ -1,6 +1,6 @@
 // The decisions of a test as plain functions over the records: moving on, the end-of-test
 // choice and the linked mode. Runs without a window.
-#include "quiz/flow.h"
+#include "core/rules.h"
 
 #include <QTest>
 
@@ -77,12 +77,10 @@ private slots:
         QTest::addColumn<Marks>("before");
         QTest::addColumn<Marks>("after");
         QTest::addColumn<int>("first");
-        QTest::newRow("wrong again") << EndChoice::RetryWrong << marks("2212121222")
-                                     << marks("2202020222") << 2;
-        QTest::newRow("same") << EndChoice::Same << marks("2212121222") << marks("0000000000")
-                              << 0;
-        QTest::newRow("new") << EndChoice::New << marks("2222222222") << marks("0000000000")
-                             << 0;
+        QTest::newRow("wrong again")
+            << EndChoice::RetryWrong << marks("2212121222") << marks("2202020222") << 2;
+        QTest::newRow("same") << EndChoice::Same << marks("2212121222") << marks("0000000000") << 0;
+        QTest::newRow("new") << EndChoice::New << marks("2222222222") << marks("0000000000") << 0;
     }
     void restart() {
         QFETCH(EndChoice, choice);

@@ -2,7 +2,7 @@
 // and renders of the window on screens of several sizes.
 #include "app/AboutDLG.h"
 #include "app/startup.h"
-#include "face/placement.h"
+#include "core/placement.h"
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
 #include "platform/PictureScaling.h"
@@ -113,10 +113,10 @@ private slots:
     void testPanelIsWhole() {
         QFETCH(double, s);
         auto w = scaledWorld(s);
-        w->win->tb.qtype[4] = 1;
-        w->win->tb.sec[4] = 1;
+        w->win->stateForTests().tb.qtype[4] = 1;
+        w->win->stateForTests().tb.sec[4] = 1;
         w->win->bques->click();
-        QCOMPARE(int(w->win->test), 1);
+        QCOMPARE(int(w->win->state().quiz.test), 1);
         QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
         for (int i = 0; i < 5; ++i) {
             w->clock->advance(1);
@@ -228,7 +228,7 @@ private slots:
         QTest::mouseMove(client, atMinute(20));
         QTest::mouseMove(client, atMinute(35));
         QTest::mouseRelease(client, Qt::LeftButton, {}, atMinute(35));
-        QCOMPARE(int(w->win->fun), 35);
+        QCOMPARE(int(w->win->state().hands.fun), 35);
         QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
         for (QPoint p : {QPoint(0, 0), QPoint(190, 190), QPoint(644, 389), QPoint(401, 37)})
             QCOMPARE(client->layoutPixel(client->toWidget(p)), p);
@@ -239,7 +239,7 @@ private slots:
         auto w = fittedWorld(QSize(800, 500));
         QVERIFY(w);
         w->win->cmove->click();
-        QCOMPARE(int(w->win->move), 1);
+        QCOMPARE(int(w->win->state().modes.move), 1);
         ClientArea* client = w->win->client();
         const QPoint tip = hariTip(160, w->win->cho->rad);
         QTest::mousePress(client, Qt::LeftButton, {}, client->toWidget(tip));
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
         w->tick();
         QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
-        QVERIFY(w->win->bdown != 0 || w->win->move == 1);
+        QVERIFY(w->win->state().modes.bdown != 0 || w->win->state().modes.move == 1);
         QTest::mouseRelease(client, Qt::LeftButton, {}, client->toWidget(tip));
     }
 

@@ -1,5 +1,5 @@
 // The hour and minute bars in the window: locks, one notification per action; the 24-hour switch.
-#include "controls/scrollbars.h"
+#include "core/barsteps.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 
@@ -51,11 +51,11 @@ void perform(Shown& w, const QString& step) {
 
 QString stateOf(const KurunWindow& w) {
     return QStringLiteral("%1:%2 %3/%4 go2=%5")
-        .arg(w.now.hour)
-        .arg(w.now.minute, 2, 10, QChar('0'))
+        .arg(w.state().readout.now.hour)
+        .arg(w.state().readout.now.minute, 2, 10, QChar('0'))
         .arg(w.sji->position())
         .arg(w.sfun->position())
-        .arg(w.go2);
+        .arg(w.state().readout.go2);
 }
 
 } // namespace
@@ -133,19 +133,20 @@ private slots:
             QCOMPARE(used->notifications(), usedBefore + 1);
             QCOMPARE(other->notifications(), otherBefore);
             // The end states always describe the value held now.
-            QCOMPARE(w.win->sjist, endState(w.win->now.hour, 23));
-            QCOMPARE(w.win->sfunst, endState(w.win->now.minute, 59));
+            QCOMPARE(w.win->state().readout.sjist, endState(w.win->state().readout.now.hour, 23));
+            QCOMPARE(w.win->state().readout.sfunst,
+                     endState(w.win->state().readout.now.minute, 59));
         }
         // Free mode: the hands never follow the bars.
-        QCOMPARE(w.win->ji, h);
-        QCOMPARE(w.win->fun, m);
+        QCOMPARE(w.win->state().hands.ji, h);
+        QCOMPARE(w.win->state().hands.fun, m);
     }
 
     void anotherPartsChangeIsTakenIntoAccount() {
         // The bars saw 23 last; "→" then puts 10:00 into the read-out.
         Shown w(23, 0);
-        w.win->ji = 10;
-        w.win->go = 1;
+        w.win->stateForTests().hands.ji = 10;
+        w.win->stateForTests().hands.go = Morning;
         QTest::mouseClick(w.win->bkurun, Qt::LeftButton);
         QCOMPARE(stateOf(*w.win), QStringLiteral("10:00 14/60 go2=1"));
         QCOMPARE(w.win->sji->notifications(), 0); // setting the thumb is no scroll action
@@ -168,14 +169,14 @@ private slots:
     void lockedDigitsSnapBack() {
         QFETCH(QString, step);
         Shown w(23, 59);
-        w.win->mfix = 1;
+        w.win->stateForTests().modes.mfix = 1;
         const QString before = stateOf(*w.win);
         const QImage canvas = w.canvas();
-        const int sjist = w.win->sjist, sfunst = w.win->sfunst;
+        const int sjist = w.win->state().readout.sjist, sfunst = w.win->state().readout.sfunst;
         perform(w, step);
         QCOMPARE(stateOf(*w.win), before);
-        QCOMPARE(w.win->sjist, sjist);
-        QCOMPARE(w.win->sfunst, sfunst);
+        QCOMPARE(w.win->state().readout.sjist, sjist);
+        QCOMPARE(w.win->state().readout.sfunst, sfunst);
         QCOMPARE(differingPixels(w.canvas(), canvas), 0); // nothing drawn
         QCOMPARE(barOf(*w.win, step.at(0))->notifications(), 1);
     }
@@ -187,10 +188,10 @@ private slots:
         // The bar repeats on its own while the button is held.
         QTRY_VERIFY_WITH_TIMEOUT(bar->position() <= 19 - 3, 10000);
         QCOMPARE(bar->notifications(), 0);
-        QCOMPARE(w.win->now.hour, 5);
+        QCOMPARE(w.win->state().readout.now.hour, 5);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, barPoint(bar, QStyle::SC_ScrollBarSubLine));
         QCOMPARE(bar->notifications(), 1);
-        QCOMPARE(w.win->now.hour, 24 - bar->position());
+        QCOMPARE(w.win->state().readout.now.hour, 24 - bar->position());
     }
 
     void heldKeyNotifiesOnceAtTheRelease() {
@@ -223,10 +224,10 @@ private slots:
         w.win->sfun->setPosition(1);
         QCOMPARE(w.win->sji->notifications(), 0);
         QCOMPARE(w.win->sfun->notifications(), 0);
-        QCOMPARE(w.win->now.hour, 9);
+        QCOMPARE(w.win->state().readout.now.hour, 9);
         // The next real action reads the thumb where it stands.
         clickDown(w.win->sji);
-        QCOMPARE(w.win->now.hour, 20);
+        QCOMPARE(w.win->state().readout.now.hour, 20);
     }
 
     void wheelIsOneAction() {
@@ -237,8 +238,8 @@ private slots:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar, &wheel);
         QCOMPARE(bar->notifications(), 1);
-        QCOMPARE(w.win->now.hour, 24 - bar->position());
-        QVERIFY(w.win->now.hour != 9);
+        QCOMPARE(w.win->state().readout.now.hour, 24 - bar->position());
+        QVERIFY(w.win->state().readout.now.hour != 9);
     }
 
     void noContextMenu() {
@@ -277,17 +278,17 @@ private slots:
         QFETCH(int, h);
         QFETCH(QString, lock);
         Shown w(h, 30);
-        if (lock == "mfix") w.win->mfix = 1;
-        if (lock == "tfix") w.win->tfix = 1;
-        if (lock == "test") w.win->test = 1;
+        if (lock == "mfix") w.win->stateForTests().modes.mfix = 1;
+        if (lock == "tfix") w.win->stateForTests().modes.tfix = 1;
+        if (lock == "test") w.win->stateForTests().quiz.test = 1;
         QTest::mouseClick(w.win->c24, Qt::LeftButton);
         QVERIFY(w.win->c24->isChecked());
-        QTEST(static_cast<int>(w.win->go2), "checkedGo2");
+        QTEST(static_cast<int>(w.win->state().readout.go2), "checkedGo2");
         QTest::mouseClick(w.win->c24, Qt::LeftButton);
-        QTEST(static_cast<int>(w.win->go2), "uncheckedGo2");
+        QTEST(static_cast<int>(w.win->state().readout.go2), "uncheckedGo2");
         // Only the display changes, never the time.
-        QCOMPARE(w.win->now.hour, h);
-        QCOMPARE(w.win->now.minute, 30);
+        QCOMPARE(w.win->state().readout.now.hour, h);
+        QCOMPARE(w.win->state().readout.now.minute, 30);
         QCOMPARE(w.win->sji->position(), 24 - h);
     }
 

@@ -1,6 +1,6 @@
 // The settings dialog and the teacher's settings command.
+#include "core/settingsfile.h"
 #include "settings/SetDLG.h"
-#include "settings/settingsfile.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/World.h"
 
@@ -106,7 +106,6 @@ std::function<void(TemplateDialog&)> chooseExample(bool save) {
     };
 }
 
-
 } // namespace
 
 class TestSetDlg : public QObject {
@@ -188,7 +187,7 @@ private slots:
     void radioGroupsAreSeparate() {
         World w;
         SetDLG d(w.win.get(), QStringLiteral("SETDLG"));
-        setWords(w.win->tb, kDefaults);
+        setWords(w.win->stateForTests().tb, kDefaults);
         d.transferIn();
         d.button(303)->click(); // "10秒"
         QCOMPARE(shown(d), (Words{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0}));
@@ -217,7 +216,7 @@ private slots:
         QFETCH(bool, kept);
         World w;
         const Words before = {0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0};
-        setWords(w.win->tb, before);
+        setWords(w.win->stateForTests().tb, before);
         Words seen;
         w.dialogs->scripts.push_back([&](TemplateDialog& d) {
             seen = shown(d);
@@ -235,7 +234,7 @@ private slots:
         QCOMPARE(w.dialogs->opened, QStringList{"SETDLG"});
         QCOMPARE(seen, before);
         const Words changed = {1, 0, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0};
-        QCOMPARE(wordsOf(w.win->tb), kept ? changed : before);
+        QCOMPARE(wordsOf(w.win->state().tb), kept ? changed : before);
         QVERIFY(boxes(w).empty());
         QVERIFY(!QFile::exists(w.settingsPath()));
     }
@@ -276,21 +275,22 @@ private slots:
             QCOMPARE(c.caption, QStringLiteral("設定やりなおし"));
             QCOMPARE(c.flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
         }
-        QCOMPARE(wordsOf(w.win->tb), (Words{0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
+        QCOMPARE(wordsOf(w.win->state().tb),
+                 (Words{0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
     }
 
     void savesTheDefaultsAndTheNextStartReadsThem() {
         World w;
-        QCOMPARE(wordsOf(w.win->tb), kDefaults);
+        QCOMPARE(wordsOf(w.win->state().tb), kDefaults);
         w.dialogs->scripts.push_back(chooseExample(true));
         w.win->performCommand(1001);
         QVERIFY(boxes(w).empty());
         QCOMPARE(fileBytes(w.settingsPath()).toHex(' '), kExampleBytes.toHex(' '));
-        QCOMPARE(w.win->tb.touroku, uint16_t(1));
+        QCOMPARE(w.win->state().tb.touroku, uint16_t(1));
 
         const QString saved = w.settingsPath();
         World next(10, 8, 0, [&](World& n) { QVERIFY(QFile::copy(saved, n.settingsPath())); });
-        QCOMPARE(wordsOf(next.win->tb), kExample);
+        QCOMPARE(wordsOf(next.win->state().tb), kExample);
         Words seen;
         next.dialogs->scripts.push_back([&](TemplateDialog& d) {
             seen = shown(d);
@@ -307,7 +307,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bad);
         });
-        QCOMPARE(wordsOf(w.win->tb), kDefaults);
+        QCOMPARE(wordsOf(w.win->state().tb), kDefaults);
         w.dialogs->scripts.push_back(chooseExample(false));
         w.win->performCommand(1001);
         QCOMPARE(fileBytes(w.settingsPath()), bad);
@@ -332,7 +332,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(allTypes);
         });
-        QCOMPARE(wordsOf(w.win->tb), (Words{1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
+        QCOMPARE(wordsOf(w.win->state().tb),
+                 (Words{1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
         w.dialogs->scripts.push_back(chooseExample(true));
         w.win->performCommand(1001);
         QVERIFY(boxes(w).empty());
@@ -360,7 +361,7 @@ private slots:
         World w;
         w.dialogs->scripts.push_back(chooseExample(false));
         w.win->performCommand(1001);
-        QCOMPARE(wordsOf(w.win->tb), kExample);
+        QCOMPARE(wordsOf(w.win->state().tb), kExample);
         QVERIFY(!QFile::exists(w.settingsPath()));
     }
 
@@ -375,7 +376,7 @@ private slots:
         QVERIFY(QFileInfo(w.settingsPath()).isDir());
         Words expected = kExample;
         expected[16] = 1;
-        QCOMPARE(wordsOf(w.win->tb), expected);
+        QCOMPARE(wordsOf(w.win->state().tb), expected);
         QCOMPARE(QDir(w.dir.path()).entryList(QDir::Files), QStringList());
     }
 
@@ -398,16 +399,16 @@ private slots:
 
     void refusedDuringATest() {
         World w;
-        w.win->test = 1;
-        const Words before = wordsOf(w.win->tb);
+        w.win->stateForTests().quiz.test = 1;
+        const Words before = wordsOf(w.win->state().tb);
         w.win->performCommand(1001);
         QVERIFY(w.dialogs->opened.isEmpty());
         QCOMPARE(boxes(w).size(), size_t(1));
         QCOMPARE(boxes(w)[0].text, QStringLiteral("テスト中に設定変更はできません。"));
         QCOMPARE(boxes(w)[0].caption, QStringLiteral("警告！！"));
         QCOMPARE(boxes(w)[0].flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
-        QCOMPARE(wordsOf(w.win->tb), before);
-        w.win->test = 0;
+        QCOMPARE(wordsOf(w.win->state().tb), before);
+        w.win->stateForTests().quiz.test = 0;
     }
 };
 

@@ -1,5 +1,5 @@
 // The settings file NOBARIK.SET: its bytes, reading back, and what a bad file gives.
-#include "settings/settingsfile.h"
+#include "core/settingsfile.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDateTime>
@@ -56,7 +56,6 @@ QByteArray readRaw(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
-
 
 } // namespace
 

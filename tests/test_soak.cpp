@@ -25,8 +25,8 @@ struct Census {
 
 Census census(World& w) {
     return {hari::liveCount(), Hdc::liveCount(),
-            static_cast<int>(w.win->findChildren<QObject*>().size()), w.win->timers().runningCount(),
-            residentKiB()};
+            static_cast<int>(w.win->findChildren<QObject*>().size()),
+            w.win->timers().runningCount(), residentKiB()};
 }
 
 QByteArray describe(const Census& c) {
@@ -54,7 +54,7 @@ private slots:
         QuizWorld w({0}, 0, 2, 1, [](World& world) { world.clock->set(6, 0, 0); });
         w.show();
         QTest::mouseClick(w.win->cmove, Qt::LeftButton);
-        QCOMPARE(w.win->move, int16_t(1));
+        QCOMPARE(w.win->state().modes.move, int16_t(1));
         Census afterMinute{};
         for (int i = 1; i <= 86400; ++i) {
             w.clock->advance(1);
@@ -67,8 +67,8 @@ private slots:
             QVERIFY2(end.rssKiB - afterMinute.rssKiB < kRssSlackKiB,
                      describe(end) + " vs " + describe(afterMinute));
         // A day later the clock shows the same time, and the picture is a whole repaint's.
-        QCOMPARE(w.win->ji, int16_t(6));
-        QCOMPARE(w.win->fun, int16_t(0));
+        QCOMPARE(w.win->state().hands.ji, int16_t(6));
+        QCOMPARE(w.win->state().hands.fun, int16_t(0));
         QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
     }
 
@@ -82,11 +82,12 @@ private slots:
         const int tests = kSanitized ? 60 : 300;
         for (int t = 0; t < tests; ++t) {
             w.dialogs->fallback = t % 3 == 0 ? choose(403) : t % 3 == 1 ? choose(402) : stopTests();
-            if (w.win->test == 0) w.pressTest();
-            for (int q = 0; q < 40 && w.win->test == 1; ++q) {
-                if (w.win->answer == 0) {
+            if (w.win->state().quiz.test == 0) w.pressTest();
+            for (int q = 0; q < 40 && w.win->state().quiz.test == 1; ++q) {
+                if (w.win->state().quiz.answer == 0) {
                     if (q % 7 == 3) {
-                        for (int k = 0; k < 20 && w.win->answer == 0; ++k) w.tick(); // time-out
+                        for (int k = 0; k < 20 && w.win->state().quiz.answer == 0; ++k)
+                            w.tick(); // time-out
                     } else {
                         w.tick();
                         w.answerWith(q % 3 != 0);
@@ -95,14 +96,14 @@ private slots:
                     w.pressTest();
                 }
             }
-            if (w.win->test == 1) {
+            if (w.win->state().quiz.test == 1) {
                 w.boxes->answers.push_back(IDYES);
                 w.pressStop();
             }
             if (t == 0) afterFirst = census(w);
         }
-        QCOMPARE(w.win->test, int16_t(0));
-        QCOMPARE(w.win->tid, int16_t(0));
+        QCOMPARE(w.win->state().quiz.test, int16_t(0));
+        QCOMPARE(w.win->tid(), int16_t(0));
         const Census end = census(w);
         QVERIFY2(end == afterFirst, describe(end) + " vs " + describe(afterFirst));
         if (!kSanitized)

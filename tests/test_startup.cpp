@@ -23,22 +23,22 @@ private slots:
         QFETCH(int, h);
         QFETCH(int, m);
         World w(h, m);
-        QCOMPARE(w.win->ji, h);
-        QCOMPARE(w.win->fun, m);
+        QCOMPARE(w.win->state().hands.ji, h);
+        QCOMPARE(w.win->state().hands.fun, m);
         QFETCH(int, sjiPos);
         QFETCH(int, sfunPos);
         QFETCH(int, sjist);
         QFETCH(int, sfunst);
         QCOMPARE(w.win->sji->position(), sjiPos);
         QCOMPARE(w.win->sfun->position(), sfunPos);
-        QCOMPARE(w.win->sjist, sjist);
-        QCOMPARE(w.win->sfunst, sfunst);
+        QCOMPARE(w.win->state().readout.sjist, sjist);
+        QCOMPARE(w.win->state().readout.sfunst, sfunst);
         QFETCH(int, go);
-        QCOMPARE(w.win->go, go);
-        QCOMPARE(w.win->go2, go);
+        QCOMPARE(w.win->state().hands.go, go);
+        QCOMPARE(w.win->state().readout.go2, go);
         QCOMPARE(w.win->windowTitle(), QStringLiteral("ポポラン"));
-        QCOMPARE(int(w.win->now.hour), h);
-        QCOMPARE(int(w.win->now.minute), m);
+        QCOMPARE(int(w.win->state().readout.now.hour), h);
+        QCOMPARE(int(w.win->state().readout.now.minute), m);
     }
 
     // The read-out at start: its morning or afternoon picture, and the hour in 12-hour form.
@@ -65,15 +65,17 @@ private slots:
             w.win->showFUN(dc);
         }
         QCOMPARE(w.pictures->loaded, pictures);
-        QCOMPARE(int(w.win->go2), h >= 12 ? 2 : 1);
+        QCOMPARE(int(w.win->state().readout.go2), h >= 12 ? 2 : 1);
     }
 
     // Free mode after start: nothing runs, nothing is locked, the boxes show it.
     void startsFree() {
         World w(15, 42);
         KurunWindow& k = *w.win;
-        for (int16_t flag :
-             {k.move, k.rendo, k.test, k.answer, k.tfix, k.mfix, k.bfix, k.bdown, k.tid})
+        const State& s = k.state();
+        for (int16_t flag : {int16_t(s.modes.move), int16_t(s.modes.rendo), int16_t(s.quiz.test),
+                             int16_t(s.quiz.answer), int16_t(s.modes.tfix), int16_t(s.modes.mfix),
+                             int16_t(s.modes.bfix), int16_t(s.modes.bdown), k.tid()})
             QCOMPARE(flag, int16_t(0));
         QVERIFY(!k.byo);
         QCOMPARE(k.timers().runningCount(), 0);
@@ -83,7 +85,7 @@ private slots:
         QVERIFY(k.ckurun->isChecked());
         QVERIFY(k.cmoji->isChecked());
         QCOMPARE(k.bques->text(), QStringLiteral("ﾃｽﾄ"));
-        QCOMPARE(k.tb.touroku, uint16_t(0));
+        QCOMPARE(k.state().tb.touroku, uint16_t(0));
         QCOMPARE(k.qrect.left, int16_t(400));
         QCOMPARE(k.qrect.top, int16_t(235));
         QCOMPARE(k.qrect.right, int16_t(630));

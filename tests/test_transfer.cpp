@@ -11,9 +11,9 @@ void click(QAbstractButton* b) {
 }
 
 void setLock(KurunWindow& w, const QString& locks) {
-    w.bfix = locks.contains("b") ? 1 : 0;
-    w.mfix = locks.contains("m") ? 1 : 0;
-    w.tfix = locks.contains("t") ? 1 : 0;
+    w.stateForTests().modes.bfix = locks.contains("b") ? 1 : 0;
+    w.stateForTests().modes.mfix = locks.contains("m") ? 1 : 0;
+    w.stateForTests().modes.tfix = locks.contains("t") ? 1 : 0;
 }
 
 // Left press, moves, release on the client area at client coordinates.
@@ -64,20 +64,20 @@ private slots:
         click(button == "→" ? w.win->bkurun : w.win->bmoji);
         QTEST(handsOf(*w.win), "hands");
         QTEST(digitsOf(*w.win), "digits");
-        QTEST(static_cast<int>(w.win->go), "go");
+        QTEST(static_cast<int>(w.win->state().hands.go), "go");
         QFETCH(int, go2);
         if (!twentyFour)
-            QCOMPARE(w.win->go2, go2);
+            QCOMPARE(w.win->state().readout.go2, go2);
         else
-            QCOMPARE(w.win->go2, 0);
-        QCOMPARE(w.win->sji->position(), 24 - w.win->now.hour);
-        QCOMPARE(w.win->sfun->position(), 60 - w.win->now.minute);
+            QCOMPARE(w.win->state().readout.go2, 0);
+        QCOMPARE(w.win->sji->position(), 24 - w.win->state().readout.now.hour);
+        QCOMPARE(w.win->sfun->position(), 60 - w.win->state().readout.now.minute);
         QCOMPARE(w.win->sji->notifications() + w.win->sfun->notifications(), 0);
         QFETCH(QString, hands);
         QFETCH(QString, digits);
         if (hands == "3:40" && digits == "15:05") QCOMPARE(differingPixels(w.canvas(), before), 0);
         // No hook runs: the linked mode is neither read nor changed.
-        QCOMPARE(w.win->rendo, 0);
+        QCOMPARE(w.win->state().modes.rendo, 0);
     }
 
     void now_data() {
@@ -110,7 +110,7 @@ private slots:
         World w(8, 20);
         if (linked) {
             click(w.win->crendo);
-            QCOMPARE(w.win->rendo, 1);
+            QCOMPARE(w.win->state().modes.rendo, 1);
         }
         if (!hari) click(w.win->ckurun);
         if (!suuji) click(w.win->cmoji);
@@ -120,11 +120,11 @@ private slots:
         click(w.win->bnow);
         QTEST(handsOf(*w.win), "hands");
         QTEST(digitsOf(*w.win), "digits");
-        QCOMPARE(w.win->go, w.win->ji < 12 ? 1 : 2);
-        QCOMPARE(w.win->go2, w.win->now.hour < 12 ? 1 : 2);
-        QCOMPARE(w.win->sji->position(), 24 - w.win->now.hour);
-        QCOMPARE(w.win->sfun->position(), 60 - w.win->now.minute);
-        QCOMPARE(w.win->rendo, linked ? 1 : 0);
+        QCOMPARE(w.win->state().hands.go, w.win->state().hands.ji < 12 ? 1 : 2);
+        QCOMPARE(w.win->state().readout.go2, w.win->state().readout.now.hour < 12 ? 1 : 2);
+        QCOMPARE(w.win->sji->position(), 24 - w.win->state().readout.now.hour);
+        QCOMPARE(w.win->sfun->position(), 60 - w.win->state().readout.now.minute);
+        QCOMPARE(w.win->state().modes.rendo, linked ? 1 : 0);
         if (handsOf(*w.win) == "8:20" && digitsOf(*w.win) == "8:20")
             QCOMPARE(differingPixels(w.canvas(), before), 0);
     }
@@ -143,19 +143,19 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, qno);
         World w(8, 20);
-        w.win->test = 1;
-        for (auto& q : w.win->toi)
+        w.win->stateForTests().quiz.test = 1;
+        for (auto& q : w.win->stateForTests().quiz.toi)
             q = {static_cast<int16_t>(type), 1, 2, 3, 4};
-        w.win->qno = static_cast<int16_t>(qno);
+        w.win->stateForTests().quiz.qno = static_cast<int16_t>(qno);
         setLock(*w.win, "bmt"); // stored whatever the locks say
         w.clock->set(16, 45, 30);
         click(w.win->bnow);
         QFETCH(bool, moved);
         for (int i = 0; i < 10; ++i) {
             const bool here = moved && i == qno;
-            QCOMPARE(w.win->toi[i].qh, here ? 16 : 1);
-            QCOMPARE(w.win->toi[i].qm, here ? 45 : 2);
-            QCOMPARE(w.win->toi[i].dh, 3);
+            QCOMPARE(w.win->state().quiz.toi[i].qh, here ? 16 : 1);
+            QCOMPARE(w.win->state().quiz.toi[i].qm, here ? 45 : 2);
+            QCOMPARE(w.win->state().quiz.toi[i].dh, 3);
         }
         QCOMPARE(handsOf(*w.win), QStringLiteral("8:20"));
         QCOMPARE(digitsOf(*w.win), QStringLiteral("8:20"));
@@ -183,13 +183,13 @@ private slots:
         World w(hh, hm);
         setDigits(*w.win, dh, dm);
         QFETCH(int, bfix);
-        w.win->bfix = static_cast<int16_t>(bfix);
+        w.win->stateForTests().modes.bfix = static_cast<int16_t>(bfix);
         QSignalSpy clicked(w.win->crendo, &QAbstractButton::clicked);
         const QImage before = w.canvas();
         click(w.win->crendo);
         QFETCH(bool, kept);
         QCOMPARE(w.win->crendo->isChecked(), kept);
-        QCOMPARE(w.win->rendo, kept ? 1 : 0);
+        QCOMPARE(w.win->state().modes.rendo, kept ? 1 : 0);
         QCOMPARE(clicked.count(), 1); // removing the mark does not run the handler again
         // Switching on never copies anything.
         QCOMPARE(handsOf(*w.win), QStringLiteral("%1:%2").arg(hh).arg(hm, 2, 10, QChar('0')));
@@ -198,8 +198,8 @@ private slots:
         if (kept) {
             click(w.win->crendo);
             QVERIFY(!w.win->crendo->isChecked());
-            QCOMPARE(w.win->rendo, 0);
-            QCOMPARE(w.win->mfix, 0);
+            QCOMPARE(w.win->state().modes.rendo, 0);
+            QCOMPARE(w.win->state().modes.mfix, 0);
         }
     }
 
@@ -226,7 +226,7 @@ private slots:
         QFETCH(QString, locks);
         World w(h, m);
         click(w.win->crendo);
-        QCOMPARE(w.win->rendo, 1);
+        QCOMPARE(w.win->state().modes.rendo, 1);
         setLock(*w.win, locks);
         ActionScrollBar* bar = gesture.startsWith('h') ? w.win->sji : w.win->sfun;
         const QString g = gesture.mid(2);
@@ -235,7 +235,7 @@ private slots:
         if (g == "pressThumb") pressThumb(bar);
         QTEST(handsOf(*w.win), "hands");
         QTEST(digitsOf(*w.win), "digits");
-        QCOMPARE(w.win->go, w.win->ji < 12 ? 1 : 2);
+        QCOMPARE(w.win->state().hands.go, w.win->state().hands.ji < 12 ? 1 : 2);
     }
 
     void linkedHandsMoveTheDigits() {
@@ -261,14 +261,14 @@ private slots:
         drag(*w.win, {atMinute(40), atMinute(50), atMinute(59), atMinute(0), atMinute(10)});
         QCOMPARE(handsOf(*w.win), QStringLiteral("16:10"));
         QCOMPARE(digitsOf(*w.win), QStringLiteral("16:10"));
-        QCOMPARE(w.win->go2, 0);
-        QCOMPARE(w.win->go, 2);
+        QCOMPARE(w.win->state().readout.go2, 0);
+        QCOMPARE(w.win->state().hands.go, 2);
     }
 
     void linkedDigitsLockedKeepTheirTime() {
         World w(3, 15);
         click(w.win->crendo);
-        w.win->mfix = 1;
+        w.win->stateForTests().modes.mfix = 1;
         drag(*w.win, {{290, 190}});
         QCOMPARE(handsOf(*w.win), QStringLiteral("3:15"));
         QTest::mouseClick(w.win->client(), Qt::RightButton, {}, {100, 190}); // sector 8

@@ -375,7 +375,6 @@ private slots:
         QCOMPARE(code, int16_t(0));
         QVERIFY(other.isVisible());
     }
-
 };
 
 QTEST_MAIN(TestWindow)

@@ -1,5 +1,5 @@
 // Wording a question and its target time.
-#include "quiz/wording.h"
+#include "core/wording.h"
 #include "tests/questions.h"
 
 #include <QTest>
@@ -77,7 +77,6 @@ private slots:
         applyOffsetSign(q); // a question put again
         QCOMPARE(targetTime(q), (ClockTime{h, min}));
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestWording)

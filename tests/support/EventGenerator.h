@@ -70,9 +70,9 @@ enum class Kind : uint8_t {
                  // c: minutes or hours off
     Menu,        // a: command (1001, 999, 996, 997)
     F1,
-    Cover,  // a: 0 the canvas made anew, 1 minimized and restored
-    Resize, // a, b: window size
-    Quit,   // a: "終り", "終了(&X)", the close box, Space on "終り"
+    Cover,       // a: 0 the canvas made anew, 1 minimized and restored
+    Resize,      // a, b: window size
+    Quit,        // a: "終り", "終了(&X)", the close box, Space on "終り"
     TouchTap,    // a, b: client point where no control is
     TouchDrag,   // a, b: where the finger goes down (no control there); c, d: where it lifts
     TouchHold,   // a, b: where the finger is held still until the hold is taken, then lifted
@@ -141,9 +141,9 @@ inline const NamedKey kKeys[] = {
 
 // Keys on the face when it has the focus.
 inline const NamedKey kFaceKeys[] = {
-    {"Right", Qt::Key_Right, {}},        {"Left", Qt::Key_Left, {}},
-    {"Page Up", Qt::Key_PageUp, {}},     {"Page Down", Qt::Key_PageDown, {}},
-    {"Up", Qt::Key_Up, {}},              {"Down", Qt::Key_Down, {}},
+    {"Right", Qt::Key_Right, {}},    {"Left", Qt::Key_Left, {}},
+    {"Page Up", Qt::Key_PageUp, {}}, {"Page Down", Qt::Key_PageDown, {}},
+    {"Up", Qt::Key_Up, {}},          {"Down", Qt::Key_Down, {}},
     {"Space", Qt::Key_Space, {}},
 };
 

@@ -1,9 +1,10 @@
 #include "tests/support/EventRunner.h"
 
+#include "core/rules.h"
+#include "core/settingsfile.h"
+#include "core/wording.h"
 #include "platform/Application.h"
-#include "quiz/flow.h"
-#include "quiz/wording.h"
-#include "settings/settingsfile.h"
+#include "tests/support/EventRecorder.h"
 #include "tests/support/FaceInput.h"
 #include "tests/support/Gestures.h"
 
@@ -80,6 +81,8 @@ Runner::Outcome Runner::run(const Sequence& seq) {
         out.failure = *f;
         return out;
     }
+    const bool recording = !recordFile().isEmpty();
+    if (recording) out.record.push_back(recordLine(win()));
     for (size_t i = 0; i < seq.events.size(); ++i) {
         QStringList log;
         log_ = logging_ ? &log : nullptr;
@@ -90,6 +93,7 @@ Runner::Outcome Runner::run(const Sequence& seq) {
             out.failure = *f;
             break;
         }
+        if (recording) out.record.push_back(recordLine(win()));
     }
     out.stats = stats_;
     log_ = nullptr;
@@ -139,14 +143,14 @@ void Runner::newWorld(const WorldStart& s) {
 
 // One timer message, with the computer's clock stepped as it goes on between messages.
 void Runner::normalStep() {
-    if (win().tid == 1)
+    if (win().tid() == 1)
         w_->clock->advance(1);
     else if (++quarter_ % 4 == 0)
         w_->clock->advance(1); // four test ticks a second
 }
 void Runner::deliverTick() {
     const int beeps = w_->sound->beeps;
-    const int16_t moveBefore = win().move;
+    const int16_t moveBefore = win().state().modes.move;
     w_->tick();
     if (w_->sound->beeps > beeps) ++stats_[depth_ > 0 ? "time-outs behind a box" : "time-outs"];
     if (moveBefore) ++stats_["live ticks"];
@@ -503,11 +507,12 @@ std::optional<Failure> Runner::apply(const Event& e) {
         }
         break;
     case Kind::Answer: {
-        if (k.test == 0 || k.answer != 0 || k.qno < 0 || k.qno > 9) {
+        if (k.state().quiz.test == 0 || k.state().quiz.answer != 0 || k.state().quiz.qno < 0 ||
+            k.state().quiz.qno > 9) {
             skip(QStringLiteral("no question waits for its answer"));
             break;
         }
-        const KurunWindow::Mondai& q = k.toi[k.qno];
+        const KurunWindow::Mondai& q = k.state().quiz.toi[k.state().quiz.qno];
         const ClockTime target = targetTime(q);
         ClockTime t = target;
         if (e.a == 1) t.minute = (t.minute + e.c) % 60;
@@ -656,26 +661,28 @@ std::optional<Failure> Runner::execute(const Event& e, int index) {
     settingsRuns_ = endRuns_ = 0;
     ++stats_["events"];
     KurunWindow& k = win();
-    const int16_t testBefore = k.test, moveBefore = k.move, rendoBefore = k.rendo;
-    const int16_t answerBefore = k.answer, qnoBefore = k.qno;
+    const int16_t testBefore = k.state().quiz.test, moveBefore = k.state().modes.move,
+                  rendoBefore = k.state().modes.rendo;
+    const int16_t answerBefore = k.state().quiz.answer, qnoBefore = k.state().quiz.qno;
     const std::optional<Failure> failed = apply(e);
     stream_ = nullptr;
     if (failed) return failed;
 
-    if (k.test && !testBefore) ++stats_["tests started"];
-    if (k.test && k.answer == 0 && (!testBefore || answerBefore || qnoBefore != k.qno)) {
+    if (k.state().quiz.test && !testBefore) ++stats_["tests started"];
+    if (k.state().quiz.test && k.state().quiz.answer == 0 &&
+        (!testBefore || answerBefore || qnoBefore != k.state().quiz.qno)) {
         ++stats_["questions put"];
-        if (k.qmax > 0) ++stats_["timed questions put"];
+        if (k.state().quiz.qmax > 0) ++stats_["timed questions put"];
     }
-    if (k.move && !moveBefore) ++stats_["live clock started"];
-    if (k.rendo && !rendoBefore) ++stats_["linked mode on"];
+    if (k.state().modes.move && !moveBefore) ++stats_["live clock started"];
+    if (k.state().modes.rendo && !rendoBefore) ++stats_["linked mode on"];
 
     if (!k.isVisible()) {
         // Closed ("終り", "終了(&X)", the close box, or a key on "終り"): no timer may run on.
-        if (k.tid != 0 || k.timers().runningCount() != 0)
+        if (k.tid() != 0 || k.timers().runningCount() != 0)
             return Failure{QStringLiteral("timer after quit"),
                            QStringLiteral("tid %1, %2 timers running after the window closed")
-                               .arg(k.tid)
+                               .arg(k.tid())
                                .arg(k.timers().runningCount())};
         ++stats_["quits"];
         const WorldStart start = startAfter(e);

@@ -38,6 +38,9 @@ public:
         std::vector<QStringList> logs; // what each event met: boxes, dialogs, skips
         std::vector<int> freshWindows; // events after which a fresh window started
         Stats stats;                   // how often each thing of interest happened
+        // With KURUN_RANDOM_RECORD set: the canvas's and the state's hashes at the start and
+        // after every event (EventRecorder.h).
+        std::vector<QByteArray> record;
     };
 
     // With `logging`, the outcome tells what each event met (for the report).

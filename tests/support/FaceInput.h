@@ -11,7 +11,8 @@
 
 // The touch screen every test of a program shares.
 inline QPointingDevice* touchScreen() {
-    static QPointingDevice* device = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    static QPointingDevice* device =
+        QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
     return device;
 }
 

@@ -56,15 +56,15 @@ inline void pressThumb(ActionScrollBar* bar) {
 
 // Puts the hands or the digits at a time as another operation of the program would, drawn.
 inline void setHands(KurunWindow& w, int h, int m) {
-    w.ji = static_cast<int16_t>(h);
-    w.fun = static_cast<int16_t>(m);
-    w.go = h < 12 ? 1 : 2;
+    w.stateForTests().hands.ji = static_cast<int16_t>(h);
+    w.stateForTests().hands.fun = static_cast<int16_t>(m);
+    w.stateForTests().hands.go = h < 12 ? Morning : Afternoon;
     Hdc dc(w.canvas());
     w.setHARI(dc);
 }
 inline void setDigits(KurunWindow& w, int h, int m) {
-    w.now.hour = static_cast<uint8_t>(h);
-    w.now.minute = static_cast<uint8_t>(m);
+    w.stateForTests().readout.now.hour = static_cast<uint8_t>(h);
+    w.stateForTests().readout.now.minute = static_cast<uint8_t>(m);
     Hdc dc(w.canvas());
     w.showJI(dc);
     w.showFUN(dc);
@@ -73,9 +73,12 @@ inline void setDigits(KurunWindow& w, int h, int m) {
 
 // "hh:mm" of each side, for short comparisons.
 inline QString handsOf(const KurunWindow& w) {
-    return QStringLiteral("%1:%2").arg(w.ji).arg(w.fun, 2, 10, QChar('0'));
+    return QStringLiteral("%1:%2")
+        .arg(w.state().hands.ji)
+        .arg(w.state().hands.fun, 2, 10, QChar('0'));
 }
 inline QString digitsOf(const KurunWindow& w) {
-    return QStringLiteral("%1:%2").arg(w.now.hour).arg(w.now.minute, 2, 10, QChar('0'));
+    return QStringLiteral("%1:%2")
+        .arg(w.state().readout.now.hour)
+        .arg(w.state().readout.now.minute, 2, 10, QChar('0'));
 }
-

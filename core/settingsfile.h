@@ -1,6 +1,6 @@
 // The settings record's file "NOBARIK.SET": 16 little-endian words, 32 bytes.
 #pragma once
-#include "app/records.h"
+#include "core/records.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,11 @@
 // Arithmetic of the hour and minute bars: end states, wrap-around and the carry into the hour.
 #pragma once
+#include "core/state.h"
+
 #include <cstdint>
 
 // Half of the day of an hour: 1 morning (below 12), 2 afternoon.
-int16_t halfOfDay(int hour);
+Plate halfOfDay(int hour);
 
 // End state of a bar whose largest value is `top`: 1 at `top`, 2 at 0, 0 otherwise.
 int16_t endState(int value, int top);

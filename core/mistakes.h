@@ -1,7 +1,7 @@
 // Learning from a wrong answer: the right time in the question's words, and the well-known
 // mistakes of reading a clock, named for the child.
 #pragma once
-#include "quiz/wording.h"
+#include "core/wording.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 // The records the window shares with its dialogs and its rules: the settings, the end-of-test
 // choice and one question. Plain data, so that the rules need no window to work on them.
 #pragma once
+#include <array>
 #include <cstdint>
 
 // Settings record: the words move one to one to the settings dialog's controls.
@@ -21,3 +22,6 @@ struct Mondai {
     int16_t type, qh, qm, dh, dm;
     bool operator==(const Mondai&) const = default;
 };
+
+// Marks of the ten questions: 0 open, 1 answered wrong (or out of time), 2 answered right.
+using Marks = std::array<int8_t, 10>;

@@ -1,8 +1,8 @@
 // Arithmetic of the hour and minute bars.
-#include "controls/scrollbars.h"
+#include "core/barsteps.h"
 
-int16_t halfOfDay(int hour) {
-    return hour < 12 ? 1 : 2;
+Plate halfOfDay(int hour) {
+    return hour < 12 ? Morning : Afternoon;
 }
 
 int16_t endState(int value, int top) {

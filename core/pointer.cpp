@@ -1,6 +1,6 @@
 // Where the pointer is on the clock.
-#include "app/geometry.h"
-#include "face/mouse.h"
+#include "core/pointer.h"
+#include "core/geometry.h"
 
 #include <cmath>
 

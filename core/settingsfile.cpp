@@ -1,4 +1,4 @@
-#include "settings/settingsfile.h"
+#include "core/settingsfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,13 +11,13 @@
 
 namespace {
 // File word order: qtype and sec interleaved pair by pair, then the four units.
-template <typename F>
-void forEachWord(Settings& s, F&& f) {
+template <typename F> void forEachWord(Settings& s, F&& f) {
     for (int i = 0; i < 6; ++i) {
         f(s.qtype[i]);
         f(s.sec[i]);
     }
-    for (int i = 0; i < 4; ++i) f(s.unit[i]);
+    for (int i = 0; i < 4; ++i)
+        f(s.unit[i]);
 }
 
 // A file-size limit raises SIGXFSZ, whose default action ends the process: while it is

@@ -1,5 +1,5 @@
 // Drawing the ten questions of a test.
-#include "quiz/problems.h"
+#include "core/problems.h"
 
 #include <algorithm>
 
@@ -58,8 +58,7 @@ Mondai drawQuestion(int type, int unit, Random& rng) {
     return q;
 }
 
-std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb,
-                                                   Random& rng) {
+std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb, Random& rng) {
     const int unit = unitMinutes(tb);
     const std::vector<int> types = enabledTypes(tb);
     const int pt = static_cast<int>(types.size());

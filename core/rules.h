@@ -1,14 +1,11 @@
 // The rules of a test that need no window: time limit, judging, moving on, the score and the
 // choice at the end.
 #pragma once
-#include "app/records.h"
-#include "quiz/wording.h"
+#include "core/records.h"
+#include "core/wording.h"
 
 #include <array>
 #include <cstdint>
-
-// Marks of the ten questions: 0 open, 1 answered wrong (or out of time), 2 answered right.
-using Marks = std::array<int8_t, 10>;
 
 // Ticks of 250 ms per question from the first time-limit entry that is set; 0 is no limit.
 int16_t timeLimitTicks(const TrunsferBuffer& tb);

@@ -1,6 +1,6 @@
-#include "quiz/mistakes.h"
+#include "core/mistakes.h"
 
-#include "quiz/flow.h"
+#include "core/rules.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Wording a question and its target time, apart from the window.
 #pragma once
-#include "app/records.h"
-#include "quiz/phrases.h"
+#include "core/phrases.h"
+#include "core/records.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // Putting a question and wording it.
-#include "quiz/wording.h"
+#include "core/wording.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The rules of a test that need no window.
-#include "quiz/flow.h"
+#include "core/rules.h"
 
 #include <algorithm>
 
@@ -74,8 +74,7 @@ int16_t restartMarks(EndChoice choice, Marks& ques) {
         // Only the wrong questions again, under their own numbers.
         for (int8_t& m : ques)
             if (m == 1) m = 0;
-        return static_cast<int16_t>(std::find(ques.begin(), ques.end(), int8_t{0}) -
-                                    ques.begin());
+        return static_cast<int16_t>(std::find(ques.begin(), ques.end(), int8_t{0}) - ques.begin());
     }
     ques.fill(0);
     return 0;

@@ -1,7 +1,7 @@
 // Drawing the ten questions of a test from the settings, apart from the window.
 #pragma once
-#include "app/records.h"
-#include "platform/Random.h"
+#include "core/Random.h"
+#include "core/records.h"
 
 #include <array>
 #include <vector>
@@ -17,5 +17,4 @@ std::vector<int> enabledTypes(const TrunsferBuffer& tb);
 Mondai drawQuestion(int type, int unit, Random& rng);
 
 // Ten questions of the enabled types in the chosen unit; no two of them are equal.
-std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb,
-                                                   Random& rng);
+std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb, Random& rng);

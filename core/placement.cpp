@@ -1,7 +1,7 @@
 // Angles of the hands, their tips and the places of the dial numerals.
-#include "face/placement.h"
+#include "core/placement.h"
 
-#include "app/geometry.h"
+#include "core/geometry.h"
 
 #include <cmath>
 #include <cstdlib>

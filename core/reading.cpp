@@ -1,4 +1,4 @@
-#include "quiz/reading.h"
+#include "core/reading.h"
 
 namespace {
 
