@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
     const double sethari = measure(
         [&] {
             Hdc dc(win.canvas());
-            win.state().hands.fun = static_cast<int16_t>((win.state().hands.fun + 1) % 60);
+            win.stateForTests().hands.fun = static_cast<int16_t>((win.state().hands.fun + 1) % 60);
             win.setHARI(dc);
         },
         200);
