@@ -14,8 +14,15 @@ QString platformName() {
 
 AboutDLG::AboutDLG(QWidget* Parent, const QString& szName) : TemplateDialog(Parent, szName) {
     // The template names the version and the platform by placeholders, filled in at run time.
-    for (QLabel* l : findChildren<QLabel*>())
+    // At scale 1 the template's boxes, each about centred, hold their lines. A scaled font
+    // does not fill them alike, so off scale 1 each line is centred across the whole box, as
+    // its OK button is.
+    for (QLabel* l : findChildren<QLabel*>()) {
         l->setText(l->text()
                        .replace(QLatin1String("%VERSION%"), QStringLiteral(KURUN_VERSION))
                        .replace(QLatin1String("%PLATFORM%"), platformName()));
+        if (scale() == 1.0) continue;
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setGeometry(0, l->y(), width(), l->height());
+    }
 }

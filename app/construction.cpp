@@ -1,5 +1,6 @@
 // Building the main window: class, menu, controls, starting state, dispatch table.
 #include "app/KurunWindow.h"
+#include "app/accessibility.h"
 #include "app/layout.h"
 #include "app/scaling.h"
 #include "core/barsteps.h"
@@ -129,6 +130,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services) : svc_(std::
     client_->onLButtonUp = [this](TMessage& m) { WMLButtonUp(m); };
     client_->onMouseMove = [this](TMessage& m) { WMMouseMove(m); };
     client_->onRButtonDown = [this](TMessage& m) { WMRButtonDown(m); };
+    describeForAssistiveTechnology(*this);
 
     // The platform window and its controls exist as soon as they are made here.
     SetupWindow();

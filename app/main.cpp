@@ -2,6 +2,7 @@
 #include "app/Kurun.h"
 #include "app/startup.h"
 #include "platform/Hdc.h"
+#include "platform/Scale.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     nameApplication();
     QApplication::setFont(defaultFont());
+    installFocusFrameStyle();
     // Qt's own texts (standard buttons, the file dialog) in Japanese.
     QTranslator qtJapanese;
     if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -4,6 +4,7 @@
 #include "platform/Scale.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QRect>
 #include <QVariant>
 #include <cmath>
@@ -14,6 +15,7 @@ void KurunWindow::placeControls() {
     setWindowScale(this, s);
     controlStyle_->setScale(s);
     if (client_->font() != scaledFont(s)) client_->setFont(scaledFont(s));
+    applyMenuScale(menuBar(), client_->fixedScale() ? s : menuScale(menuBar(), QSizeF(size())));
     // Edges are rounded, not sizes, so that neighbours keep their gaps.
     auto edge = [s](double origin, int v) { return static_cast<int>(std::lround(origin + v * s)); };
     for (QWidget* w : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -68,22 +68,27 @@ Mistake mistakeIn(const Mondai& q, ClockTime a) {
     return Mistake::None;
 }
 
-Mistake mistakeOf(const Mondai& q, ClockTime hands, ClockTime digits) {
+NamedMistake namedMistakeOf(const Mondai& q, ClockTime hands, ClockTime digits) {
     const ClockTime t = targetTime(asPut(q));
     if (handsJudged(q.type) && hands != t) {
         const Mistake m = mistakeIn(q, hands);
-        if (m != Mistake::None) return m;
+        if (m != Mistake::None) return {m, true};
     }
-    if (digitsJudged(q.type) && digits != t) return mistakeIn(q, digits);
-    return Mistake::None;
+    if (digitsJudged(q.type) && digits != t) return {mistakeIn(q, digits), false};
+    return {};
 }
 
-QString mistakeLine(Mistake m) {
+Mistake mistakeOf(const Mondai& q, ClockTime hands, ClockTime digits) {
+    return namedMistakeOf(q, hands, digits).kind;
+}
+
+QString mistakeLine(Mistake m, bool setHands) {
     switch (m) {
     case Mistake::HalfDay:
         return QStringLiteral("ごぜんと ごごが，ぎゃくだったね。");
     case Mistake::HandsSwapped:
-        return QStringLiteral("ながい はりと みじかい はりを，\nとりかえて よんだね。");
+        return setHands ? QStringLiteral("ながい はりと みじかい はりを，\nとりかえて あわせたね。")
+                        : QStringLiteral("ながい はりと みじかい はりを，\nとりかえて よんだね。");
     case Mistake::HourAhead:
         return QStringLiteral(
             "1時間 おおいよ。みじかい はりは，\nまだ つぎの すうじの てまえだね。");

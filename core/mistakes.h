@@ -26,6 +26,13 @@ Mistake mistakeIn(const Mondai& q, ClockTime answer);
 // only where it is judged and wrong.
 Mistake mistakeOf(const Mondai& q, ClockTime hands, ClockTime digits);
 
+// The same, with the side it was found on: the hands the child set, or the digits.
+struct NamedMistake {
+    Mistake kind = Mistake::None;
+    bool inHands = false;
+};
+NamedMistake namedMistakeOf(const Mondai& q, ClockTime hands, ClockTime digits);
+
 // A short friendly line for the child, broken where a narrow panel should break it; empty for
-// None.
-QString mistakeLine(Mistake m);
+// None. It says what the child did: set the hands (`setHands`) or read them.
+QString mistakeLine(Mistake m, bool setHands = false);

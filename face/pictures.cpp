@@ -42,6 +42,16 @@ bool KurunWindow::showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y) {
         return false;
     }
     blit(hdc, name, *pic, x, y);
+    // After an answer on the wrong half of the day the faint hands lie under the child's: the
+    // plate to turn is framed instead, in the faint hour hand's colour, inside its own picture
+    // so that drawing the plate again takes the frame away.
+    if (x == layout::kHandsPlate.x && y == layout::kHandsPlate.y && s_.quiz.kji >= 0 && g != 0 &&
+        halfOfDay(s_.quiz.kji) != g) {
+        const Selected<Pen> pink(hdc, Pen{QColor(255, 170, 170)});
+        const Selected<Brush> hollow(hdc, Brush{QColor(), true});
+        for (int i = 0; i < 2; ++i)
+            hdc.rectangle(x + i, y + i, x + pic->width() - i, y + pic->height() - i);
+    }
     return true;
 }
 

@@ -44,8 +44,7 @@ ClientArea::ClientArea(QWidget* parent)
         const double dpr = canvas_.dpr();
         QRegion shown;
         for (const QRect& r : touched)
-            shown +=
-                QRectF(at + QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+            shown += QRectF(at + QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
         if (!shown.isEmpty()) update(shown);
         if (renewPending_) {
             renewPending_ = false;
@@ -72,11 +71,13 @@ bool ClientArea::canvasFits() const {
 
 QPointF ClientArea::origin() const {
     if (fixed_) return {0, 0};
-    // Centred, on whole device pixels so that the canvas is copied pixel for pixel.
+    // Centred, on whole device pixels so that the canvas is copied pixel for pixel. At a
+    // fractional pixel ratio the widget may end inside a device pixel that the rounded canvas
+    // fills: the canvas then starts at the widget's edge, not a pixel before it.
     const double dpr = canvas_.dpr();
     const QSize device = canvas_.image().size();
-    return {std::floor((width() * dpr - device.width()) / 2) / dpr,
-            std::floor((height() * dpr - device.height()) / 2) / dpr};
+    return {std::max(0.0, std::floor((width() * dpr - device.width()) / 2)) / dpr,
+            std::max(0.0, std::floor((height() * dpr - device.height()) / 2)) / dpr};
 }
 
 QPointF ClientArea::toLayout(QPointF widgetPos) const {
@@ -144,7 +145,14 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     const QImage& canvas = canvas_.image();
     const QRectF shown(origin(), QSizeF(canvas.size()) / canvas_.dpr());
     // The window's ground round the layout is painted here; no canvas keeps it.
-    const QRegion ground = e->region() - shown.toAlignedRect();
+    // At a fractional place (a pixel ratio other than 1) the canvas covers the logical pixels at
+    // its edges only in part: those are painted as ground first and the canvas over them, so
+    // that no device pixel keeps what the screen held before.
+    const QRect inner(
+        QPoint(static_cast<int>(std::ceil(shown.left())), static_cast<int>(std::ceil(shown.top()))),
+        QPoint(static_cast<int>(std::floor(shown.right())) - 1,
+               static_cast<int>(std::floor(shown.bottom())) - 1));
+    const QRegion ground = e->region() - inner;
     // The canvas is opaque RGB32 (0xffRRGGBB), which is also what an opaque pixel of a 32-bit
     // ARGB backing store holds: where the window's backing store is such an image at the
     // canvas's resolution, the rows are copied straight in. A painter with the region as its
@@ -152,10 +160,10 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     // thread pool.
     QBackingStore* store = backingStore();
     auto* target = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
-    const bool sameBytes =
-        target && canvas.format() == QImage::Format_RGB32 &&
-        (target->format() == QImage::Format_RGB32 || target->format() == QImage::Format_ARGB32 ||
-         target->format() == QImage::Format_ARGB32_Premultiplied);
+    const bool sameBytes = target && canvas.format() == QImage::Format_RGB32 &&
+                           (target->format() == QImage::Format_RGB32 ||
+                            target->format() == QImage::Format_ARGB32 ||
+                            target->format() == QImage::Format_ARGB32_Premultiplied);
     if (ground.isEmpty() && sameBytes && target->devicePixelRatio() == 1.0 &&
         canvas_.dpr() == 1.0) {
         const QPoint origin = shown.topLeft().toPoint();
@@ -176,15 +184,19 @@ void ClientArea::paintEvent(QPaintEvent* e) {
         return;
     }
     QPainter p(this);
-    for (const QRect& r : ground)
-        p.fillRect(r, QColor(0, 127, 0));
-    // In bands of the canvas's rows, so that Qt's raster engine copies them on this thread.
+    for (const QRect& r : ground) p.fillRect(r, QColor(0, 127, 0));
+    // In bands of the canvas's rows, so that Qt's raster engine copies them on this thread;
+    // in device pixels, so that at a fractional pixel ratio each is a plain copy that covers
+    // every pixel of its rows.
     const QRect device = QRect(QPoint(0, 0), canvas.size());
+    const double dpr = canvas_.dpr();
+    const QPoint deviceOrigin(qRound(shown.left() * dpr), qRound(shown.top() * dpr));
+    p.setWorldTransform(QTransform::fromScale(1.0 / dpr, 1.0 / dpr));
     for (int y = 0; y < device.height(); y += kLineBand) {
         const QRect band(0, y, device.width(), std::min(kLineBand, device.height() - y));
-        const QRectF at(shown.topLeft() + QPointF(band.topLeft()) / canvas_.dpr(),
-                        QSizeF(band.size()) / canvas_.dpr());
-        if (e->region().intersects(at.toAlignedRect())) p.drawImage(at, canvas, band);
+        const QRectF at(shown.topLeft() + QPointF(band.topLeft()) / dpr, QSizeF(band.size()) / dpr);
+        if (e->region().intersects(at.toAlignedRect()))
+            p.drawImage(QRect(deviceOrigin + band.topLeft(), band.size()), canvas, band);
     }
 }
 

@@ -38,13 +38,9 @@ double FocusStop::scale() const {
     return layoutRect_.width() > 0 ? double(width()) / layoutRect_.width() : 1.0;
 }
 
-int FocusStop::band() const {
-    return std::max(3, static_cast<int>(std::lround(3 * scale())));
-}
+int FocusStop::band() const { return std::max(3, static_cast<int>(std::lround(3 * scale()))); }
 
-QPointF FocusStop::ringPoint() const {
-    return QPointF(ringAt_ - layoutRect_.topLeft()) * scale();
-}
+QPointF FocusStop::ringPoint() const { return QPointF(ringAt_ - layoutRect_.topLeft()) * scale(); }
 
 QRect FocusStop::ringBox() const {
     const double s = scale();
@@ -86,8 +82,7 @@ void FocusStop::paintEvent(QPaintEvent*) {
 
 void FocusStop::keyPressEvent(QKeyEvent* e) {
     // Shortcuts with Ctrl, Alt or Meta belong to the window.
-    const bool plain =
-        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && onKey && onKey(e->key())) {
         e->accept();
         return;

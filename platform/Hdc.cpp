@@ -1,5 +1,7 @@
 #include "platform/Hdc.h"
+
 #include "platform/Lines.h"
+#include "core/linebreak.h"
 
 #include "platform/PictureScaling.h"
 
@@ -17,9 +19,7 @@ template <class Point> QRect drawnLine(QPainter& painter, Point a, Point b) {
 }
 } // namespace
 
-Canvas::Canvas(QSize size, double scale, double dpr) {
-    reset(size, scale, dpr);
-}
+Canvas::Canvas(QSize size, double scale, double dpr) { reset(size, scale, dpr); }
 
 Canvas::~Canvas() {
     if (painter_ && painter_->isActive()) painter_->end();
@@ -123,28 +123,14 @@ Hdc::~Hdc() {
     --liveSurfaces;
 }
 
-int Hdc::liveCount() {
-    return liveSurfaces;
-}
+int Hdc::liveCount() { return liveSurfaces; }
 
-Pen Hdc::selectPen(const Pen& pen) {
-    return std::exchange(pen_, pen);
-}
-Brush Hdc::selectBrush(const Brush& brush) {
-    return std::exchange(brush_, brush);
-}
-Rop2 Hdc::setRop2(Rop2 mode) {
-    return std::exchange(rop_, mode);
-}
-QFont Hdc::selectFont(const QFont& font) {
-    return std::exchange(font_, font);
-}
-QColor Hdc::setTextColor(const QColor& c) {
-    return std::exchange(text_, c);
-}
-QColor Hdc::setBkColor(const QColor& c) {
-    return std::exchange(bk_, c);
-}
+Pen Hdc::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Brush Hdc::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+Rop2 Hdc::setRop2(Rop2 mode) { return std::exchange(rop_, mode); }
+QFont Hdc::selectFont(const QFont& font) { return std::exchange(font_, font); }
+QColor Hdc::setTextColor(const QColor& c) { return std::exchange(text_, c); }
+QColor Hdc::setBkColor(const QColor& c) { return std::exchange(bk_, c); }
 
 QPainter& Hdc::p() {
     QPainter& painter = *painter_;
@@ -219,9 +205,7 @@ void Hdc::ellipse(int l, int t, int r, int b) {
         painter.drawEllipse(centred(l, t, r, b));
 }
 
-void Hdc::moveTo(int x, int y) {
-    pos_ = QPoint(x, y);
-}
+void Hdc::moveTo(int x, int y) { pos_ = QPoint(x, y); }
 
 void Hdc::lineTo(int x, int y) {
     QPainter& painter = p();
@@ -249,9 +233,8 @@ void Hdc::textOut(int x, int y, const QString& text) {
     painter.setBackgroundMode(Qt::OpaqueMode);
     const QFontMetrics fm(font_);
     // Glyphs may overhang the advance a little.
-    touch(painter,
-          QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
-              fm.boundingRect(text).translated(x, y + fm.ascent()),
+    touch(painter, QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
+                       fm.boundingRect(text).translated(x, y + fm.ascent()),
           0);
     painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), bk_);
     painter.drawText(QRect(x, y, fm.horizontalAdvance(text), fm.height()),
@@ -267,7 +250,11 @@ void Hdc::drawTextWrapped(int l, int t, int r, int b, const QString& text) {
     painter.setClipRect(rect);
     painter.setFont(font_);
     painter.setPen(text_);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    // Qt's own wrapping breaks Japanese between any two characters; the lines are ours.
+    const QFontMetricsF fm(font_, painter.device());
+    const QStringList lines = breakLines(
+        text, rect.width(), [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); });
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
     painter.setClipping(false);
 }
 

@@ -135,9 +135,7 @@ public:
     void roundRect(int l, int t, int r, int b, int ew, int eh);
     void ellipse(int l, int t, int r, int b);
     // The same for any record with left, top, right and bottom.
-    template <typename R> void rectangle(const R& r) {
-        rectangle(r.left, r.top, r.right, r.bottom);
-    }
+    template <typename R> void rectangle(const R& r) { rectangle(r.left, r.top, r.right, r.bottom); }
     template <typename R> void roundRect(const R& r, int ew, int eh) {
         roundRect(r.left, r.top, r.right, r.bottom, ew, eh);
     }

@@ -4,12 +4,17 @@
 
 #include "platform/Hdc.h"
 #include "platform/Message.h"
+#include "core/linebreak.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,6 +74,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QWidget::setEnabled);
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::follow);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        joinWords(browser_->document());
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("ヘルプ")
                                        : QStringLiteral("ヘルプ － %1").arg(title));
@@ -76,6 +82,29 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     back_->setEnabled(false);
     forward_->setEnabled(false);
     resize(kSize);
+}
+
+void joinWords(QTextDocument* document) {
+    // Qt breaks Japanese between any two characters: the pages are written with spaces
+    // between words, and a word joiner holds each word together. Zero-width and silent, it
+    // changes nothing else.
+    document->setUndoRedoEnabled(false);
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    document->setDefaultTextOption(option);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock b = document->lastBlock(); b.isValid(); b = b.previous()) {
+        const QString text = b.text();
+        const QList<qsizetype> joins = wordJoins(text);
+        for (auto it = joins.crbegin(); it != joins.crend(); ++it) {
+            if (text[*it] == kWordJoiner || text[*it - 1] == kWordJoiner) continue;
+            cursor.setPosition(b.position() + int(*it));
+            cursor.insertText(QString(kWordJoiner));
+        }
+    }
+    cursor.endEditBlock();
+    document->setModified(false);
 }
 
 void HelpViewer::setPageFont(double s) {
@@ -133,6 +162,7 @@ void HelpViewer::showMissing(const QString& file) {
     browser_->setHtml(QStringLiteral("<h2>ヘルプファイルがみつかりません</h2>"
                                      "<p>「%1」というヘルプファイルはありません。</p>")
                           .arg(file.toHtmlEscaped()));
+    joinWords(browser_->document());
     setWindowTitle(QStringLiteral("ヘルプ"));
 }
 

@@ -2,12 +2,20 @@
 #pragma once
 #include "platform/Services.h"
 
+#include <QChar>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 class QPushButton;
 class QTextBrowser;
+class QTextDocument;
+
+// The invisible character that holds a word of the help pages on one line.
+inline constexpr QChar kWordJoiner{0x2060};
+// Puts word joiners where the program's line breaking never breaks, so that Qt's layout of
+// the document keeps to it.
+void joinWords(QTextDocument* document);
 
 // A non-modal window that shows the pages under ":/res/help". It follows links between those
 // pages only: nothing is fetched from the network and no outside browser is started.

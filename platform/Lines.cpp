@@ -1,12 +1,12 @@
 #include "platform/Lines.h"
 
 #include <QImage>
-#include <QPaintDevice>
-#include <QTransform>
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <QPaintDevice>
+#include <QTransform>
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <type_traits>
@@ -84,8 +84,7 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
     {
         QPainter q(&mask);
         q.setRenderHint(QPainter::Antialiasing, false);
-        q.setWorldTransform(p.deviceTransform() *
-                            QTransform::fromTranslate(-box.left(), -box.top()));
+        q.setWorldTransform(p.deviceTransform() * QTransform::fromTranslate(-box.left(), -box.top()));
         QPen pen = p.pen();
         pen.setColor(Qt::black);
         q.setPen(pen);
@@ -110,8 +109,7 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
                 continue;
             }
             int end = x;
-            while (end < width && row[end] != 0)
-                ++end;
+            while (end < width && row[end] != 0) ++end;
             found.runs.push_back({y + box.top(), x + box.left(), end - x});
             bands[y / kLineBand] |= QRect(x + box.left(), y + box.top(), end - x, 1);
             x = end;
@@ -131,14 +129,15 @@ template <class Point> QRegion invertLine(QPainter& p, Point a, Point b) {
     const QPen pen = p.pen();
     if (!image || image->format() != QImage::Format_RGB32 || p.hasClipping() ||
         p.compositionMode() != QPainter::RasterOp_NotDestination || pen.style() != Qt::SolidLine ||
-        pen.isCosmetic() || pen.widthF() <= 1 || p.testRenderHint(QPainter::Antialiasing)) {
+        pen.isCosmetic() || pen.widthF() <= 1 ||
+        p.testRenderHint(QPainter::Antialiasing)) {
         drawLineInBands(p, a, b);
         return QRegion(lineDeviceBounds(p, a, b));
     }
     const QTransform t = p.deviceTransform();
-    const LineKey key{qreal(a.x()), qreal(a.y()), qreal(b.x()), qreal(b.y()),
-                      pen.widthF(), t.m11(),      t.m12(),      t.m21(),
-                      t.m22(),      t.dx(),       t.dy(),       std::is_same_v<Point, QPoint>};
+    const LineKey key{qreal(a.x()), qreal(a.y()), qreal(b.x()), qreal(b.y()), pen.widthF(),
+                      t.m11(),      t.m12(),      t.m21(),      t.m22(),      t.dx(),
+                      t.dy(),       std::is_same_v<Point, QPoint>};
     auto& lines = store();
     auto it = lines.find(key);
     if (it == lines.end()) {
@@ -160,8 +159,7 @@ template <class Point> QRegion invertLine(QPainter& p, Point a, Point b) {
             to = std::min(to, inside.width());
         }
         QRgb* px = bits + r.y * stride;
-        for (int x = from; x < to; ++x)
-            px[x] = ~px[x] | 0xFF000000u;
+        for (int x = from; x < to; ++x) px[x] = ~px[x] | 0xFF000000u;
     }
     return within ? line.shape : line.shape & inside;
 }

@@ -25,9 +25,8 @@ template <class Point> void drawLineInBands(QPainter& p, Point a, Point b);
 
 // Inverts the pixels of the line from `a` to `b` in the painter's pen, exactly as drawLine does
 // with a wide pen in RasterOp_NotDestination on an RGB32 image without a clip (otherwise it
-// draws the line in bands; a cosmetic pen's line near the image's edge is cut differently). The
-// pixels of each line are found once, by drawing it in bands, and kept: the second hand is inverted
-// twice a second at one of sixty angles. Returns the device pixels it can have touched: for a kept
-// line, the boxes of its pixels in each band of rows, so that a long slanting hand at a large scale
-// sends a strip to the screen, not a square.
+// draws the line in bands; a cosmetic pen's line near the image's edge is cut differently). The pixels of each line are found once, by drawing it in bands, and kept: the second
+// hand is inverted twice a second at one of sixty angles. Returns the device pixels it can
+// have touched: for a kept line, the boxes of its pixels in each band of rows, so that a long
+// slanting hand at a large scale sends a strip to the screen, not a square.
 template <class Point> QRegion invertLine(QPainter& p, Point a, Point b);

@@ -59,7 +59,7 @@ private:
 
     ClientArea* area_;
     QTimer hold_;
-    QPoint origin_;           // where the watched press began, in layout coordinates
+    QPoint origin_;         // where the watched press began, in layout coordinates
     bool fingerHold_ = false; // the watched press is a finger's
     Finger finger_ = Finger::None;
     int fingerId_ = -1;

@@ -4,6 +4,7 @@
 #include "platform/Message.h"
 #include "platform/PictureScaling.h"
 #include "platform/Scale.h"
+#include "platform/ScaledMessageBox.h"
 #include "platform/Services.h"
 #include "platform/TemplateDialog.h"
 
@@ -25,40 +26,39 @@ dostime_t SystemClock::timeOfDay() {
     return d;
 }
 
-int64_t SystemClock::calendarSeconds() {
-    return QDateTime::currentSecsSinceEpoch();
-}
+int64_t SystemClock::calendarSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 
 int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption,
                          unsigned flags) {
-    QMessageBox box(owner);
+    ScaledMessageBox box(owner);
     box.setWindowTitle(caption);
     box.setText(text);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & MB_ICONMASK) {
     case MB_ICONQUESTION:
-        box.setIcon(QMessageBox::Question);
+        icon = QMessageBox::Question;
         break;
     case MB_ICONEXCLAMATION:
-        box.setIcon(QMessageBox::Warning);
+        icon = QMessageBox::Warning;
         break;
     default:
-        box.setIcon(QMessageBox::NoIcon);
         break;
     }
+    box.setIcon(icon);
+    QPushButton* yes = nullptr;
     if ((flags & MB_BUTTONMASK) == MB_YESNO) {
-        QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+        yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
-        applyScale(&box, dialogScale(owner, box.sizeHint()));
-        box.exec();
-        return box.clickedButton() == yes ? IDYES : IDNO;
+    } else {
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
     }
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    applyScale(&box, dialogScale(owner, box.sizeHint()));
+    box.setScale(dialogScale(owner, box.sizeHint()));
     box.exec();
+    if (yes) return box.clickedButton() == yes ? IDYES : IDNO;
     return IDOK;
 }
 
@@ -122,9 +122,7 @@ std::optional<QCursor> PictureLoader::cursor(const QString& name) {
     return QCursor(pm, 16, 16);
 }
 
-void Sound::beep() {
-    QApplication::beep();
-}
+void Sound::beep() { QApplication::beep(); }
 
 void Services::fillDefaults() {
     if (!clock) clock = std::make_shared<SystemClock>();

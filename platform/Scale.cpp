@@ -1,10 +1,14 @@
 #include "platform/Scale.h"
 
+#include "platform/FocusStop.h"
 #include "platform/Hdc.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -12,7 +16,9 @@
 
 namespace {
 const char* const kScaleProperty = "kurunLayoutScale";
-}
+const char* const kMenuScaleProperty = "kurunMenuScale";
+const char* const kMenuHeightProperty = "kurunMenuHeightAtOne";
+} // namespace
 
 double fittingScale(QSizeF area) {
     const double s = std::min(area.width() / kLayoutWidth, area.height() / kLayoutHeight);
@@ -32,9 +38,48 @@ QFont scaledFont(double s) {
     return f;
 }
 
+namespace {
+// The style under the application's, when that is one of ours.
+QString baseStyleName() {
+    QStyle* app = QApplication::style();
+    if (auto* proxy = qobject_cast<QProxyStyle*>(app)) app = proxy->baseStyle();
+    return app->name();
+}
+} // namespace
+
 ScaledStyle::ScaledStyle(double scale, bool smallCheckMark)
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), scale_(scale),
+    : QProxyStyle(QStyleFactory::create(baseStyleName())), scale_(scale),
       smallCheckMark_(smallCheckMark) {}
+
+void ScaledStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+    // The base draws a thin outline, and only for a focus the keyboard moved.
+    if (element == PE_FrameFocusRect) {
+        if (option->state & State_KeyboardFocusChange)
+            drawFocusFrame(*painter, option->rect, focusFrameWidth());
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ScaledStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // The base marks a push button's focus only by a tint of its outline.
+    const State focus = State_HasFocus | State_KeyboardFocusChange;
+    if (element == CE_PushButton && (option->state & focus) == focus)
+        drawFocusFrame(*painter, subElementRect(SE_PushButtonFocusRect, option, widget),
+                       focusFrameWidth());
+}
+
+int ScaledStyle::focusFrameWidth() const {
+    return std::max(2, static_cast<int>(std::lround(2 * scale_)));
+}
+
+void installFocusFrameStyle() {
+    if (!qobject_cast<ScaledStyle*>(QApplication::style()))
+        QApplication::setStyle(new ScaledStyle());
+}
 
 int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                              const QWidget* widget) const {
@@ -86,4 +131,40 @@ void applyScale(QWidget* dialog, double s) {
     // The style given before, if any, is not used any more.
     for (QObject* o : dialog->children())
         if (o != style && qobject_cast<ScaledStyle*>(o)) o->deleteLater();
+}
+
+double menuScale(const QMenuBar* bar, QSizeF windowSize) {
+    const QVariant atOne = bar->property(kMenuHeightProperty);
+    const int height = atOne.isValid() ? atOne.toInt() : bar->sizeHint().height();
+    return fittingScale(windowSize - QSizeF(0, height));
+}
+
+void applyMenuScale(QMenuBar* bar, double s) {
+    const QVariant was = bar->property(kMenuScaleProperty);
+    if (was.isValid() ? was.toDouble() == s : s == 1.0) return;
+    if (!was.isValid()) bar->setProperty(kMenuHeightProperty, bar->sizeHint().height());
+    bar->setProperty(kMenuScaleProperty, s);
+    ScaledStyle* style = bar->findChild<ScaledStyle*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!style) {
+        style = new ScaledStyle(s);
+        style->setParent(bar);
+    }
+    style->setScale(s);
+    QList<QWidget*> parts{bar};
+    for (QMenuBar* b : bar->findChildren<QMenuBar*>())
+        parts << b;
+    for (QMenu* m : bar->findChildren<QMenu*>())
+        parts << m;
+    for (QWidget* w : parts) {
+        if (s == 1.0) {
+            w->setStyle(nullptr);
+            w->setFont(QFont());
+        } else {
+            // Set again, so that the style's new sizes are taken.
+            w->setStyle(nullptr);
+            w->setStyle(style);
+            w->setFont(scaledFont(s));
+        }
+        w->updateGeometry();
+    }
 }

@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QSizeF>
 
+class QMenuBar;
 class QWidget;
 
 // The layout that the program's own coordinates describe.
@@ -32,11 +33,20 @@ public:
     void setScale(double s) { scale_ = s; }
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override;
+    // The keyboard focus of buttons and check boxes is the window's orange frame, at the scale.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
 
 private:
+    int focusFrameWidth() const;
     double scale_;
     bool smallCheckMark_;
 };
+
+// Makes the application's style draw the orange focus frame, leaving all else as it was.
+void installFocusFrameStyle();
 
 // The scale at which the window of `w` shows its layout (1 when it says none).
 double windowScale(const QWidget* w);
@@ -48,3 +58,11 @@ double dialogScale(const QWidget* owner, QSize sizeAtOne);
 // Gives `dialog` and the parts it has now the font and sizes of scale `s` (nothing at 1 if
 // it never had another).
 void applyScale(QWidget* dialog, double s);
+
+// The scale for the menu bar of a window of `windowSize` whose layout follows it: the layout's
+// scale as if the menu bar kept its size at scale 1, so that the bar's own height never feeds
+// back into the scale it is shown at.
+double menuScale(const QMenuBar* bar, QSizeF windowSize);
+// Gives the menu bar, the bars in it and all their menus the font and sizes of scale `s`; at
+// scale 1 the application's own, as they were.
+void applyMenuScale(QMenuBar* bar, double s);

@@ -88,6 +88,7 @@ TemplateDialog::TemplateDialog(QWidget* parent, const QString& templateName) : Q
         // At the owner's scale (dialog units come from the font), as far as the screen allows.
         const double s = dialogScale(
             parent, QSize(qRound(tmpl_.du.width() * unitX_), qRound(tmpl_.du.height() * unitY_)));
+        scale_ = s;
         if (s != 1.0) setUnits(scaledFont(s));
         build();
         applyScale(this, s);

@@ -50,6 +50,8 @@ public:
     // One dialog unit in pixels, horizontally and vertically, from the dialog's font.
     double unitX() const { return unitX_; }
     double unitY() const { return unitY_; }
+    // The scale the dialog is shown at: 1 keeps the template's own layout.
+    double scale() const { return scale_; }
 
     void setTransferBuffer(uint16_t* words) { buffer_ = words; }
     void transferIn();
@@ -80,4 +82,5 @@ private:
     int endCode_ = 2;
     double unitX_ = 2.0;
     double unitY_ = 2.0;
+    double scale_ = 1.0;
 };

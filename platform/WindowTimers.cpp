@@ -33,8 +33,7 @@ int WindowTimers::interval(int id) const {
 
 int WindowTimers::runningCount() const {
     int n = 0;
-    for (const auto& [id, e] : timers_)
-        n += e.timer.isActive() ? 1 : 0;
+    for (const auto& [id, e] : timers_) n += e.timer.isActive() ? 1 : 0;
     return n;
 }
 

@@ -1,5 +1,6 @@
 // The right answer after a wrong one: its words in the panel, its hands faintly on the face.
 #include "app/KurunWindow.h"
+#include "core/barsteps.h"
 #include "core/mistakes.h"
 #include "core/placement.h"
 #include "core/rules.h"
@@ -28,13 +29,15 @@ void KurunWindow::putKOTAE(Hdc& hdc, bool timedOut) {
     if (s_.quiz.qno < 0 || s_.quiz.qno > 9) return;
     const Mondai& q = s_.quiz.toi[s_.quiz.qno];
     s_.quiz.ktxt = answerText(q, phrasesOf(*this));
-    s_.quiz.mtxt = timedOut ? QString()
-                            : mistakeLine(mistakeOf(q, {s_.hands.ji, s_.hands.fun},
-                                                    {s_.readout.now.hour, s_.readout.now.minute}));
+    const NamedMistake m = namedMistakeOf(q, {s_.hands.ji, s_.hands.fun},
+                                          {s_.readout.now.hour, s_.readout.now.minute});
+    s_.quiz.mtxt = timedOut ? QString() : mistakeLine(m.kind, m.inHands);
     if (!handsJudged(q.type)) return;
     const ClockTime t = targetTime(q);
     s_.quiz.kji = static_cast<int16_t>(t.hour);
     s_.quiz.kfun = static_cast<int16_t>(t.minute);
+    if (s_.hands.go != Plate24 && halfOfDay(s_.quiz.kji) != s_.hands.go)
+        showGO(hdc, s_.hands.go, layout::kHandsPlate.x, layout::kHandsPlate.y);
     showKOTAE(hdc);
     tan->show(hdc);
     cho->show(hdc);
@@ -47,7 +50,9 @@ void KurunWindow::takeKOTAE(Hdc& hdc) {
     const double minute = minuteAngle(s_.quiz.kfun);
     faintMinute(s_.quiz.kfun).hide(hdc);
     faintHour(s_.quiz.kji, s_.quiz.kfun).hide(hdc);
+    const bool plateMarked = s_.hands.go != Plate24 && halfOfDay(s_.quiz.kji) != s_.hands.go;
     s_.quiz.kji = -1;
+    if (plateMarked) showGO(hdc, s_.hands.go, layout::kHandsPlate.x, layout::kHandsPlate.y);
     // White cut through the numeral under the faint minute hand, and through the child's hands.
     if (const int n = numeralUnderMinuteHand(minute)) suji(hdc, static_cast<int16_t>(n));
     tan->show(hdc);

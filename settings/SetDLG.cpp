@@ -31,6 +31,15 @@ SetDLG::SetDLG(KurunWindow* Parent, const QString& szName) : TemplateDialog(Pare
     bind(touroku, 500);
     CAB = qobject_cast<QPushButton*>(control(IDCANCEL));
     OKB = qobject_cast<QPushButton*>(control(IDOK));
+    // The template starts 時間制限's frame at the dialog's top edge. At scale 1 that is the
+    // template's own look; off it the enlarged title touches the edge, so everything moves
+    // down by a margin as wide as the left one.
+    if (valid() && scale() != 1.0) {
+        const int margin = qRound(4 * unitY());
+        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            w->move(w->x(), w->y() + margin);
+        setFixedSize(width(), height() + margin);
+    }
     // A template that lacks a control would shift every later word: leave the record alone.
     if (Parent && transferIds().size() == sizeof(TB) / sizeof(uint16_t))
         setTransferBuffer(reinterpret_cast<uint16_t*>(&Parent->s_.tb));

@@ -8,7 +8,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -37,6 +40,44 @@ QStringList pages() {
 class TestHelp : public QObject {
     Q_OBJECT
 private slots:
+    // In a narrow window the pages' lines break between words (at spaces, after punctuation),
+    // never inside one, and no line starts with 。 or 、.
+    void linesBreakBetweenWords_data() {
+        QTest::addColumn<QString>("page");
+        for (const char* p : {"index", "mado", "awaseru", "test", "benri", "helponhelp"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+    void linesBreakBetweenWords() {
+        QFETCH(QString, page);
+        HelpViewer v;
+        v.resize(360, 500);
+        v.show();
+        v.browser()->setSource(QUrl(QStringLiteral("qrc:/res/help/%1.html").arg(page)));
+        QTextDocument* doc = v.browser()->document();
+        doc->setTextWidth(260);
+        int lines = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const QString text = b.text();
+            if (!text.contains(QLatin1Char(' '))) continue;
+            QTextLayout* layout = b.layout();
+            for (int i = 1; i < layout->lineCount(); ++i) {
+                ++lines;
+                int start = layout->lineAt(i).textStart();
+                while (start < text.size() - 1 && text[start] == kWordJoiner)
+                    ++start;
+                int before = start - 1;
+                while (before > 0 && text[before] == kWordJoiner)
+                    --before;
+                const QString where = text.mid(std::max(0, start - 8), 16).remove(kWordJoiner);
+                QVERIFY2((QStringLiteral(" 。、，！？」）") + QChar::LineSeparator)
+                             .contains(text[before]),
+                         qPrintable(where));
+                QVERIFY2(!QStringLiteral("。、，ー").contains(text[start]), qPrintable(where));
+            }
+        }
+        QVERIFY(lines > 0);
+    }
+
     void realServiceIsTheDefault() {
         Services s;
         s.fillDefaults();
@@ -53,7 +94,7 @@ private slots:
         QVERIFY(!v->isModal());
         QVERIFY(v->isWindow());
         QCOMPARE(v->source(), HelpViewer::contentsUrl());
-        QVERIFY(v->browser()->toPlainText().contains(QStringLiteral("もくじ")));
+        QVERIFY(v->browser()->toPlainText().remove(kWordJoiner).contains(QStringLiteral("もくじ")));
 
         help.help(&owner, QStringLiteral("NOBARIK.HLP"), HELP_HELPONHELP, 0);
         QCOMPARE(help.viewer(), v); // the same window again
@@ -75,7 +116,8 @@ private slots:
         HelpViewer v;
         v.showHelp(QStringLiteral("OTHER.HLP"), HELP_INDEX);
         QVERIFY(v.isVisible());
-        QVERIFY(v.browser()->toPlainText().contains(QStringLiteral("OTHER.HLP")));
+        QVERIFY(
+            v.browser()->toPlainText().remove(kWordJoiner).contains(QStringLiteral("OTHER.HLP")));
         // Its own instructions need no help file.
         v.showHelp(QStringLiteral("OTHER.HLP"), HELP_HELPONHELP);
         QCOMPARE(v.source(), HelpViewer::instructionsUrl());

@@ -15,6 +15,7 @@
 namespace {
 constexpr QRgb kFaintMinute = 0x9696FF, kFaintHour = 0xFFAAAA;
 const QRect kFace(10, 10, 361, 361);
+const QRect kHandsPlate(10, 10, 54, 38);
 const QRect kAnswerLine(QPoint(400, 283), QPoint(629, 299)); // under the question's 3 lines
 const QRect kHandsBlock(QPoint(400, 238), QPoint(629, 283));
 const QRect kDigitsBlock(QPoint(400, 290), QPoint(629, 335));
@@ -68,6 +69,7 @@ private slots:
         QTest::newRow("read the hands, one minute off")
             << m(0, 15, 10) << 15 << 11 << Mistake::None;
         QTest::newRow("read the hands, other half") << m(0, 15, 10) << 3 << 10 << Mistake::HalfDay;
+        QTest::newRow("set the hands, other half") << m(1, 15, 10) << 3 << 10 << Mistake::HalfDay;
         QTest::newRow("set the hands, swapped") << m(1, 3, 10) << 2 << 15 << Mistake::HandsSwapped;
         QTest::newRow("to the hour, hour ahead") << m(2, 2, 50) << 3 << 50 << Mistake::HourAhead;
         QTest::newRow("before the hands, reversed")
@@ -92,9 +94,12 @@ private slots:
         QCOMPARE(k.state().quiz.ques[0], int8_t{1});
         QCOMPARE(k.state().quiz.atxt, QStringLiteral("ざんねん，まちがいをたしかめよう。"));
         QCOMPARE(k.state().quiz.ktxt, answerText(question));
-        QCOMPARE(k.state().quiz.mtxt, mistakeLine(kind));
+        QCOMPARE(k.state().quiz.mtxt, mistakeLine(kind, handsJudged(question.type)));
         const QImage img = w.canvas();
         QCOMPARE(faintPixels(img) > 0, handsJudged(question.type));
+        // On the other half of the day the faint hands hide under the child's: the plate says it.
+        QCOMPARE(countColour(img, kHandsPlate, kFaintHour) > 0,
+                 handsJudged(question.type) && kind == Mistake::HalfDay);
         QVERIFY(ink(img, kAnswerLine) > 20);
         QCOMPARE(differingPixels(img, w.freshPaint()), 0);
         saveRender(w.win->grab().toImage(),

@@ -136,6 +136,22 @@ private slots:
                     QVERIFY2(QStringLiteral("時間分").contains(c), qPrintable(line));
         }
     }
+
+    // A child who set the hands is told about setting them, not about reading.
+    void wordingFollowsWhatTheChildDid() {
+        for (Mistake m : {Mistake::HalfDay, Mistake::HandsSwapped, Mistake::HourAhead,
+                          Mistake::HourBehind, Mistake::MinuteAsNumeral, Mistake::OffsetReversed})
+            QVERIFY2(!mistakeLine(m, true).contains(QStringLiteral("よんだ")),
+                     qPrintable(mistakeLine(m, true)));
+        QVERIFY(mistakeLine(Mistake::HandsSwapped, true).contains(QStringLiteral("あわせた")));
+        QVERIFY(mistakeLine(Mistake::HandsSwapped, false).contains(QStringLiteral("よんだ")));
+        const NamedMistake set = namedMistakeOf(q(1, 3, 10), {2, 15}, {3, 10});
+        QCOMPARE(set.kind, Mistake::HandsSwapped);
+        QVERIFY(set.inHands);
+        const NamedMistake read = namedMistakeOf(q(0, 3, 10), {3, 10}, {2, 15});
+        QCOMPARE(read.kind, Mistake::HandsSwapped);
+        QVERIFY(!read.inHands);
+    }
 };
 
 QTEST_MAIN(TestMistakes)

@@ -1,4 +1,6 @@
 // The question panel: marks, time bar, question text and result line.
+#include "core/linebreak.h"
+#include "core/wording.h"
 #include "tests/support/World.h"
 
 #include <QFontMetrics>
@@ -62,6 +64,32 @@ int countTint(const QImage& img, const QRect& r, Tint t) {
 class TestPanel : public QObject {
     Q_OBJECT
 private slots:
+    // Every question breaks into its header and at most two lines at the panel's width, so
+    // that the right time after a mistake keeps the line under them.
+    void everyQuestionLeavesTheAnswerLine() {
+        const QFontMetricsF fm(defaultFont());
+        const double width = layout::kQuestionText.width();
+        int most = 0;
+        QString longest;
+        for (int type = 0; type <= 5; ++type)
+            for (int dh = -3; dh <= 3; ++dh)
+                for (int dm = 0; dm < 60; dm += 5)
+                    for (int qh : {0, 11, 12, 23})
+                        for (int qm : {0, 5, 35, 55}) {
+                            Mondai q{int16_t(type), int16_t(qh), int16_t(qm), int16_t(dh),
+                                     int16_t(dm)};
+                            const QString text = questionText(9, q);
+                            const QStringList lines = breakLines(
+                                text, width,
+                                [&fm](QStringView t) { return fm.horizontalAdvance(t.toString()); });
+                            if (lines.size() > most) {
+                                most = int(lines.size());
+                                longest = lines.join(QLatin1Char('|'));
+                            }
+                        }
+        QVERIFY2(most <= 3, qPrintable(longest));
+    }
+
     // Outside a test: a white panel, ten white rings and an empty bar, whatever the test fields
     // still hold from an earlier test.
     // With the time in words switched on, the hands' and the digits' readings are the only ink
