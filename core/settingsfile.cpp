@@ -1,13 +1,8 @@
 #include "core/settingsfile.h"
 
-#include <QDateTime>
+#include "core/safefile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <csignal>
-#include <cstdlib>
 
 namespace {
 // File word order: qtype and sec interleaved pair by pair, then the four units.
@@ -20,23 +15,6 @@ template <typename F> void forEachWord(Settings& s, F&& f) {
         f(s.unit[i]);
 }
 
-// A file-size limit raises SIGXFSZ, whose default action ends the process: while it is
-// ignored the write fails with EFBIG instead, and the caller reports it.
-class FileSizeSignalIgnored {
-public:
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGXFSZ, &ignore, &old_);
-    }
-    ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &old_, nullptr); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-private:
-    struct sigaction old_ {};
-};
 } // namespace
 
 Settings defaultSettings() {
@@ -95,53 +73,48 @@ QString settingsFilePath(const QString& dir) {
 }
 
 Settings readSettingsFile(const QString& path, bool* usedFile) {
-    QFile f(path);
-    // Only a regular file is read: a pipe or device of that name would block or never end.
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+    const safefile::ReadResult r = safefile::readRegularFile(path, kSettingsFileSize);
+    if (r.found != safefile::Found::Regular) {
         if (usedFile) *usedFile = false;
         return defaultSettings();
     }
-    return decodeSettings(f.read(kSettingsFileSize), usedFile);
+    return decodeSettings(r.bytes, usedFile);
 }
 
 Settings readStartupSettings(const QString& ownDir, const QString& classDir, bool* usedFile) {
     const QString own = settingsFilePath(ownDir);
-    // A broken own file is the teacher's to mend: the class's file does not stand in for it.
-    if (QFileInfo::exists(own) || classDir.isEmpty()) return readSettingsFile(own, usedFile);
+    // A broken own file (a link, too) is the teacher's to mend: the class's file does not
+    // stand in for it.
+    const safefile::ReadResult r = safefile::readRegularFile(own, kSettingsFileSize);
+    if (r.found != safefile::Found::Missing || classDir.isEmpty()) {
+        if (usedFile) *usedFile = false;
+        return r.found == safefile::Found::Regular ? decodeSettings(r.bytes, usedFile)
+                                                   : defaultSettings();
+    }
     return readSettingsFile(settingsFilePath(classDir), usedFile);
 }
 
 QStringList leftoverTemporaries(const QString& path) {
-    const QFileInfo target(path);
-    // QSaveFile names its temporary file after the target with six random letters.
-    const QRegularExpression name(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    QStringList found;
-    const QDir dir = target.absoluteDir();
-    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        // Never more than one record's bytes: anything larger is not ours.
-        if (f.isSymLink() || !f.isFile() || f.size() > kSettingsFileSize) continue;
-        if (!name.match(f.fileName()).hasMatch()) continue;
-        // A write under way touched its file just now; a clock set back makes old ones seem new.
-        if (std::abs(f.lastModified().toUTC().secsTo(now)) < 60) continue;
-        found << f.absoluteFilePath();
+    return safefile::ownTemporaries(path, kSettingsFileSize, kLeftoverAgeSeconds,
+                                    kLeftoverEntriesPerSave);
+}
+
+SaveResult saveSettingsFile(const QString& path, const Settings& s) {
+    for (const QString& leftover : leftoverTemporaries(path))
+        safefile::removeOwnFile(leftover, kSettingsFileSize);
+    switch (safefile::replaceFile(path, encodeSettings(s))) {
+    case safefile::Written::Done:
+        return SaveResult::Saved;
+    case safefile::Written::NotRegular:
+        return SaveResult::NotRegularFile;
+    case safefile::Written::ForeignOwner:
+        return SaveResult::OtherAccountsFile;
+    case safefile::Written::Failed:
+        break;
     }
-    return found;
+    return SaveResult::Failed;
 }
 
 bool writeSettingsFile(const QString& path, const Settings& s) {
-    for (const QString& leftover : leftoverTemporaries(path))
-        QFile::remove(leftover);
-    FileSizeSignalIgnored noKill;
-    QSaveFile f(path);
-    // Unbuffered, so that a short write (disk full, size limit) shows in write()'s result:
-    // through the buffer it would be lost and a truncated file committed.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    const QByteArray bytes = encodeSettings(s);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return saveSettingsFile(path, s) == SaveResult::Saved;
 }

@@ -21,18 +21,32 @@ Settings decodeSettings(const QByteArray& bytes, bool* usedFile = nullptr);
 
 // Path of the settings file in `dir`; the bare name (current directory) when `dir` is empty.
 QString settingsFilePath(const QString& dir);
-// Reads the file; a missing, unreadable, short or invalid one gives the defaults.
+// Reads the file, only if it is a regular file (never through a link, never a pipe that could
+// block), at most 32 bytes of it; anything else, or a short or invalid file, gives the
+// defaults.
 Settings readSettingsFile(const QString& path, bool* usedFile = nullptr);
 // What a start uses: the settings file in `ownDir` when anything of that name exists there (a
-// damaged one gives the defaults), otherwise the one in `classDir` (none when empty), read the
-// same way.
+// damaged one, or a link, gives the defaults), otherwise the one in `classDir` (none when
+// empty), read the same way.
 Settings readStartupSettings(const QString& ownDir, const QString& classDir,
                              bool* usedFile = nullptr);
-// Writes exactly 32 bytes through a temporary file renamed over the old one, so a failure
-// never leaves a damaged file. Returns false when the file could not be written, also when a
-// file-size limit stops it. Removes what earlier interrupted writes left next to the file.
+
+enum class SaveResult {
+    Saved,
+    Failed,            // a full disk, a file-size limit, a folder that cannot be written
+    NotRegularFile,    // the name is taken by a link, a folder or the like: left as it is
+    OtherAccountsFile, // another account's file in a folder every account can write: left
+};
+// Writes exactly 32 bytes into a new file beside `path`, renamed over the old one, so a
+// failure never leaves a damaged file and a link is never written through. Removes first what
+// earlier interrupted writes of this account left next to the file, looking at no more than
+// a few thousand names of the folder.
+SaveResult saveSettingsFile(const QString& path, const Settings& s);
+// saveSettingsFile, saved or not.
 bool writeSettingsFile(const QString& path, const Settings& s);
-// Temporary files of interrupted writes of `path` ("NOBARIK.SET.XXXXXX" beside it) that are
-// last changed at least a minute from now, so that no other copy of the program can still be
-// writing them.
+// Temporary files of this account's interrupted writes of `path` ("NOBARIK.SET.XXXXXX"
+// beside it) that are last changed at least a minute from now, so that no other copy of the
+// program can still be writing them; among the first kLeftoverEntriesPerSave names only.
 QStringList leftoverTemporaries(const QString& path);
+constexpr int kLeftoverAgeSeconds = 60;
+constexpr int kLeftoverEntriesPerSave = 4096;

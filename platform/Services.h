@@ -107,10 +107,15 @@ std::shared_ptr<Speech> makeSystemSpeech();
 // The program's own choices kept between runs (apart from the teacher's settings file).
 class Preferences {
 public:
+    // `file` empty: kurun.conf in the account's configuration folder (~/.config/kurun).
+    explicit Preferences(QString file = {});
     virtual ~Preferences() = default;
     // Whether the question panel shows the time in words when no test runs.
     virtual bool readingShown() const;
     virtual void setReadingShown(bool on);
+
+private:
+    QString file_;
 };
 
 // Everything the main window uses of the outside world. Unset members get the real ones.

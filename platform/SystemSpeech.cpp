@@ -12,12 +12,13 @@ class SpeechWorker : public QObject {
 public:
     SpeechWorker(QString engine, std::shared_ptr<std::atomic<bool>> ready,
                  std::shared_ptr<std::atomic<bool>> settled,
-                 std::shared_ptr<std::atomic<int>> started)
+                 std::shared_ptr<std::atomic<int>> started, std::shared_ptr<std::atomic<bool>> busy)
         : engine_(std::move(engine)), ready_(std::move(ready)), settled_(std::move(settled)),
-          started_(std::move(started)) {}
+          started_(std::move(started)), busy_(std::move(busy)) {}
 
     // Runs on the speech thread.
     void start() {
+        Busy inEngine(*busy_);
 #ifdef KURUN_HAVE_SPEECH
         QStringList engines = QTextToSpeech::availableEngines();
         if (!engine_.isEmpty())
@@ -41,6 +42,7 @@ public:
     void speak(const QString& text) {
 #ifdef KURUN_HAVE_SPEECH
         if (!tts_) return;
+        Busy inEngine(*busy_);
         tts_->stop();
         tts_->say(text);
 #else
@@ -49,6 +51,18 @@ public:
     }
 
 private:
+    // Marks a call into the engine, which may block for as long as the service does not answer.
+    class Busy {
+    public:
+        explicit Busy(std::atomic<bool>& flag) : flag_(flag) { flag_ = true; }
+        ~Busy() { flag_ = false; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        std::atomic<bool>& flag_;
+    };
+
 #ifdef KURUN_HAVE_SPEECH
     static bool useJapanese(QTextToSpeech& tts) {
         for (const QLocale& l : tts.availableLocales()) {
@@ -69,14 +83,16 @@ private:
     std::shared_ptr<std::atomic<bool>> ready_;
     std::shared_ptr<std::atomic<bool>> settled_;
     std::shared_ptr<std::atomic<int>> started_;
+    std::shared_ptr<std::atomic<bool>> busy_;
 };
 
 SystemSpeech::SystemSpeech(const QString& engine)
     : thread_(new QThread), ready_(std::make_shared<std::atomic<bool>>(false)),
       settled_(std::make_shared<std::atomic<bool>>(false)),
-      started_(std::make_shared<std::atomic<int>>(0)) {
+      started_(std::make_shared<std::atomic<int>>(0)),
+      busy_(std::make_shared<std::atomic<bool>>(false)) {
     thread_->setObjectName(QStringLiteral("speech"));
-    worker_ = new SpeechWorker(engine, ready_, settled_, started_);
+    worker_ = new SpeechWorker(engine, ready_, settled_, started_, busy_);
 }
 
 void SystemSpeech::prepare() {
@@ -96,12 +112,13 @@ SystemSpeech::~SystemSpeech() {
         return;
     }
     thread_->quit();
-    if (thread_->wait(2000)) {
+    // An idle engine lets go in milliseconds. One still connecting or handing over a text can
+    // block for seconds where the service does not answer, and cannot be interrupted: leave
+    // that thread to the end of the process rather than hold up the program's exit.
+    if (!*busy_ && thread_->wait(kQuitWaitMs)) {
         delete thread_;
         return;
     }
-    // The engine is still connecting and cannot be interrupted: leave the thread to the end of
-    // the process rather than hang the program's exit.
     *ready_ = false;
 }
 

@@ -34,4 +34,7 @@ private:
     std::shared_ptr<std::atomic<bool>> ready_;
     std::shared_ptr<std::atomic<bool>> settled_;
     std::shared_ptr<std::atomic<int>> started_;
+    std::shared_ptr<std::atomic<bool>> busy_; // the worker is inside a call into the engine
+    // How long quitting waits for an idle engine to close.
+    static constexpr unsigned long kQuitWaitMs = 250;
 };

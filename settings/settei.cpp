@@ -23,9 +23,15 @@ void KurunWindow::CMSettei(TMessage&) {
         messageBox(QStringLiteral("問題タイプが，チェックされていません。"),
                    QStringLiteral("設定やりなおし"), MB_OK | MB_ICONEXCLAMATION);
     }
-    if (s_.tb.touroku == 1 && !writeSettingsFile(settingsFilePath(svc_.settingsDir), s_.tb)) {
-        // The choices still hold for this run; only the saved defaults are out of date.
-        messageBox(QStringLiteral("初期値を保存できませんでした。"), QStringLiteral("エラー"),
-                   MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (s_.tb.touroku != 1) return;
+    // The choices still hold for this run; only the saved defaults are out of date.
+    const SaveResult saved = saveSettingsFile(settingsFilePath(svc_.settingsDir), s_.tb);
+    if (saved == SaveResult::Saved) return;
+    QString text = QStringLiteral("初期値を保存できませんでした。");
+    // Someone may have put such a file there to have the save overwrite another one.
+    if (saved == SaveResult::NotRegularFile)
+        text += QStringLiteral("\nNOBARIK.SETが，ふつうのファイルではありません（リンクなど）。");
+    if (saved == SaveResult::OtherAccountsFile)
+        text += QStringLiteral("\nNOBARIK.SETは，ほかのアカウントのファイルです。");
+    messageBox(text, QStringLiteral("エラー"), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -8,9 +8,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
-#include <QSettings>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 constexpr QRgb kFaintMinute = 0x9696FF, kFaintHour = 0xFFAAAA;
@@ -280,15 +281,68 @@ private slots:
     // The real preferences live in Qt's settings store; the 32-byte settings file is untouched.
     void preferencesInQtsStore() {
         QTemporaryDir store;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-        Preferences prefs;
+        const QString file = store.path() + QStringLiteral("/kurun/kurun.conf");
+        Preferences prefs(file);
         QVERIFY(prefs.readingShown()); // the default
         prefs.setReadingShown(false);
-        QVERIFY(!Preferences().readingShown());
+        QVERIFY(!Preferences(file).readingShown());
         prefs.setReadingShown(true);
-        QVERIFY(Preferences().readingShown());
-        QVERIFY(QFile::exists(store.path() + QStringLiteral("/kurun/kurun.conf")));
+        QVERIFY(Preferences(file).readingShown());
+        QVERIFY(QFile::exists(file));
         QVERIFY(!QFile::exists(QStringLiteral("NOBARIK.SET")));
+    }
+
+    // A preferences file that is not a sane regular file is not read (a pipe would never
+    // answer, a huge file would be read whole): the defaults hold and the file is left as it
+    // is until a choice replaces it.
+    void aStrangePreferencesFileGivesTheDefaults_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "fifo";
+        QTest::newRow("link to a pipe") << "fifolink";
+        QTest::newRow("4 GiB, sparse") << "huge";
+        QTest::newRow("binary") << "binary";
+    }
+    void aStrangePreferencesFileGivesTheDefaults() {
+        QFETCH(QString, kind);
+        QTemporaryDir store;
+        const QString file = store.path() + QStringLiteral("/kurun.conf");
+        const QByteArray name = QFile::encodeName(file);
+        const QString pipe = store.path() + QStringLiteral("/pipe");
+        if (kind == "fifo") QCOMPARE(mkfifo(name.constData(), 0600), 0);
+        if (kind == "fifolink") {
+            QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            QVERIFY(QFile::link(pipe, file));
+        }
+        QFile f(file);
+        if (kind == "huge") {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(4) << 30));
+            f.close();
+        }
+        if (kind == "binary") {
+            QByteArray bytes;
+            for (int i = 0; i < 4000; ++i)
+                bytes.append(char((i * 37) & 0xFF));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+            f.close();
+        }
+        const QFileInfo before(file);
+        Preferences prefs(file);
+        QVERIFY(prefs.readingShown());
+        QVERIFY(prefs.readingShown());
+        const QFileInfo after(file);
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        if (before.isFile()) QCOMPARE(after.size(), before.size());
+
+        prefs.setReadingShown(false);
+        QVERIFY(!Preferences(file).readingShown());
+        QVERIFY(QFileInfo(file).isFile());
+        QVERIFY(QFileInfo(file).size() < 8192);
+        prefs.setReadingShown(true);
+        QVERIFY(Preferences(file).readingShown());
+        if (kind == "fifolink") QVERIFY(QFileInfo(pipe).exists()); // only the link is replaced
     }
 
     // A click on a reading speaks it; F2 speaks what the panel shows. Without a voice, or while

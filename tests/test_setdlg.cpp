@@ -10,9 +10,12 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -371,13 +374,62 @@ private slots:
         w.dialogs->scripts.push_back(chooseExample(true));
         w.win->performCommand(1001);
         QCOMPARE(boxes(w).size(), size_t(1));
-        QCOMPARE(boxes(w)[0].text, QStringLiteral("初期値を保存できませんでした。"));
+        QCOMPARE(boxes(w)[0].text,
+                 QStringLiteral("初期値を保存できませんでした。\n"
+                                "NOBARIK.SETが，ふつうのファイルではありません（リンクなど）。"));
         QCOMPARE(boxes(w)[0].flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
         QVERIFY(QFileInfo(w.settingsPath()).isDir());
         Words expected = kExample;
         expected[16] = 1;
         QCOMPARE(wordsOf(w.win->state().tb), expected);
         QCOMPARE(QDir(w.dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A link planted in place of the file, or another account's file in a folder that every
+    // account can write: never written through, told in a box of its own, the choices kept.
+    void aSaveThatWouldWriteThroughIsToldAndRefused_data() {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("planted link") << true
+                                      << QStringLiteral("初期値を保存できませんでした。\n"
+                                                        "NOBARIK.SETが，ふつうのファイルではありま"
+                                                        "せん（リンクなど）。");
+        QTest::newRow("another account's file") << false
+                                                << QStringLiteral("初期値を保存できませんでした。\n"
+                                                                  "NOBARIK.SETは，ほかのアカウン"
+                                                                  "トのファイルです。");
+    }
+    void aSaveThatWouldWriteThroughIsToldAndRefused() {
+        QFETCH(bool, link);
+        QFETCH(QString, text);
+        if (!link && geteuid() != 0) QSKIP("needs root to give a file to another account");
+        QTemporaryDir other;
+        const QString notes = other.filePath(QStringLiteral("notes.txt"));
+        World w(10, 8, 0, [&](World& n) {
+            QFile f(notes);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("precious\n") == 9);
+            f.close();
+            if (link) {
+                QVERIFY(QFile::link(notes, n.settingsPath()));
+            } else {
+                QVERIFY(QFile::copy(notes, n.settingsPath()));
+                QCOMPARE(chown(QFile::encodeName(n.settingsPath()).constData(), 65534,
+                               static_cast<gid_t>(-1)),
+                         0);
+                QCOMPARE(chmod(QFile::encodeName(n.dir.path()).constData(), 01777), 0);
+            }
+        });
+        w.dialogs->scripts.push_back(chooseExample(true));
+        w.win->performCommand(1001);
+        QCOMPARE(boxes(w).size(), size_t(1));
+        QCOMPARE(boxes(w)[0].text, text);
+        QCOMPARE(boxes(w)[0].caption, QStringLiteral("エラー"));
+        QCOMPARE(fileBytes(notes), QByteArray("precious\n"));
+        QCOMPARE(fileBytes(w.settingsPath()), QByteArray("precious\n"));
+        QCOMPARE(QFileInfo(w.settingsPath()).isSymLink(), link);
+        Words expected = kExample;
+        expected[16] = 1;
+        QCOMPARE(wordsOf(w.win->state().tb), expected);
     }
 
     void aFailedSaveLeavesTheOldFileWhole() {

@@ -1,5 +1,6 @@
 // The settings file NOBARIK.SET: its bytes, reading back, and what a bad file gives.
 #include "core/settingsfile.h"
+#include "tests/settingsexample.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDateTime>
@@ -22,15 +23,6 @@ QByteArray words(std::initializer_list<int> w) {
         out.append(static_cast<char>((v >> 8) & 0xFF));
     }
     return out;
-}
-
-// Types 0 and 2, 10 seconds, 5 minutes.
-Settings example() {
-    Settings s{};
-    s.qtype[0] = s.qtype[2] = 1;
-    s.sec[2] = 1;
-    s.unit[1] = 1;
-    return s;
 }
 
 const QByteArray kExampleBytes =

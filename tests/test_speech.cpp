@@ -24,15 +24,9 @@ private slots:
     void initTestCase() {
 #ifndef KURUN_HAVE_SPEECH
         QSKIP("built without Qt's text-to-speech");
-#elif defined(__SANITIZE_ADDRESS__)
-        // The speech library reads its list of some ten thousand voices with strstr, which the
-        // sanitizer's string checks make take minutes.
-        QSKIP("the speech library's voice list takes minutes under AddressSanitizer");
 #else
         if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd")))
             QSKIP("no speech-dispatcher engine for Qt's text-to-speech");
-        if (QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty())
-            QSKIP("no speech-dispatcher");
         QVERIFY(home_.isValid());
         const QDir home(home_.path());
         QVERIFY(home.mkpath(QStringLiteral("run")) &&
@@ -52,7 +46,35 @@ private slots:
 #endif
     }
 
+    // Where the service cannot be reached (speech-dispatcher missing, or its socket gone), the
+    // engine settles without a voice, nothing is spoken and the program ends; under the
+    // sanitizers this is the run that must leave no leak of the program's own.
+    void withoutTheServiceNothingSpeaks() {
+        const QByteArray address = qgetenv("SPEECHD_ADDRESS");
+        qputenv("SPEECHD_ADDRESS",
+                "unix_socket:" + QFile::encodeName(home_.filePath(QStringLiteral("none.sock"))));
+        {
+            auto speech = std::make_shared<SystemSpeech>(QStringLiteral("speechd"));
+            speech->say(QStringLiteral("じゅうじ"));
+            QTRY_VERIFY_WITH_TIMEOUT(speech->settled(), 60000);
+            QVERIFY(!speech->available());
+            speech->say(QStringLiteral("じゅうじ"));
+            QCOMPARE(speech->started(), 0);
+        }
+        if (address.isNull())
+            qunsetenv("SPEECHD_ADDRESS");
+        else
+            qputenv("SPEECHD_ADDRESS", address);
+    }
+
     void clickSpeaks() {
+#ifdef __SANITIZE_ADDRESS__
+        // The speech library reads its list of some ten thousand voices with strstr, which the
+        // sanitizer's string checks make take minutes.
+        QSKIP("the speech library's voice list takes minutes under AddressSanitizer");
+#endif
+        if (QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty())
+            QSKIP("no speech-dispatcher");
         auto speech = std::make_shared<SystemSpeech>(QStringLiteral("speechd"));
         // Connecting takes seconds; the window is built and answers meanwhile.
         World w(10, 8);
