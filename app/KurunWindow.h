@@ -28,6 +28,9 @@
 #include <memory>
 
 class TemplateDialog;
+class TeacherRecord;
+class QMenu;
+enum class EndChoice;
 
 class KurunWindow : public QMainWindow {
     Q_OBJECT
@@ -108,6 +111,17 @@ public:
     void CMYomi(TMessage& msg);       // the time in words on or off
     void CMYomiage(TMessage& msg);    // speaks the time in words
     QString GetClassName() const;
+
+    // --- The teacher's record (kiroku/keeping.cpp; they do nothing where it is not built) ---
+    void CMKiroku(TMessage& msg);     // 記録をとる: the record on or off
+    void CMClassNames(TMessage& msg); // クラスの名前: the class list
+    void CMKirokuView(TMessage& msg); // 記録を見る: the teacher's view
+    // Before a test: who is answering; false when the child went back from the names.
+    bool kirokuStart();
+    void kirokuPut();                   // question qno has been put
+    void kirokuJudged(bool timedOut);   // question qno has been judged (its mark set)
+    void kirokuScore(int score);        // the round has ended with this score
+    void kirokuRound(EndChoice choice); // the next round begins
 
     // --- Drawing and state operations ---
     bool showBAN(Hdc& hdc); // the face and the two captions' pictures; false if one is missing
@@ -216,6 +230,7 @@ private:
     void showHandsAndCopy(Changes c);
     void showDigits(Hdc& hdc);
     void buildMenu();
+    void buildKirokuMenu(QMenu* teacher); // the record's items, where it is built
     void bindDispatch();
     void tickFromTimer(int id);
     void buildFaceInput();
@@ -223,6 +238,7 @@ private:
     State s_;
     int16_t tid_ = 0;
     Services svc_;
+    std::shared_ptr<TeacherRecord> record_; // the record's state while it is on
     QAction* yomiAction_ = nullptr;
     bool overYomi_ = false;
     // The times the drawn reading reads: hands hour, minute; digits hour, minute, 24-hour.

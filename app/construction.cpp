@@ -179,6 +179,7 @@ void KurunWindow::buildMenu() {
     yomiAction_ = add(teacher, QStringLiteral("時刻の読み方を表示(&Y)"), 1002);
     yomiAction_->setCheckable(true);
     yomiAction_->setChecked(true);
+    buildKirokuMenu(teacher);
     teacher->addSeparator();
     add(teacher, QStringLiteral("終了(&X)"), 1000);
 
@@ -202,10 +203,11 @@ void KurunWindow::bindDispatch() {
         {996, &KurunWindow::handleBhelp}, {113, &KurunWindow::handleBend},
     };
     commandTable_ = {
-        {1001, &KurunWindow::CMSettei},  {1000, &KurunWindow::CMQuit},
-        {996, &KurunWindow::CMHelp},     {997, &KurunWindow::CMHelpOnHelp},
-        {999, &KurunWindow::CMAbout},    {1002, &KurunWindow::CMYomi},
-        {1003, &KurunWindow::CMYomiage},
+        {1001, &KurunWindow::CMSettei},     {1000, &KurunWindow::CMQuit},
+        {996, &KurunWindow::CMHelp},        {997, &KurunWindow::CMHelpOnHelp},
+        {999, &KurunWindow::CMAbout},       {1002, &KurunWindow::CMYomi},
+        {1003, &KurunWindow::CMYomiage},    {1004, &KurunWindow::CMKiroku},
+        {1005, &KurunWindow::CMClassNames}, {1006, &KurunWindow::CMKirokuView},
     };
     connect(sji, &ActionScrollBar::scrolled, this, [this] { dispatchControl(101); });
     connect(sfun, &ActionScrollBar::scrolled, this, [this] { dispatchControl(102); });

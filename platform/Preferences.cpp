@@ -1,6 +1,6 @@
 // The program's own choices, kept by Qt's settings store (not in the teacher's 32-byte file).
-#include "platform/Services.h"
 #include "core/safefile.h"
+#include "platform/Services.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +9,8 @@
 
 namespace {
 const QString kReading = QStringLiteral("panel/reading");
+const QString kRecord = QStringLiteral("record/kept");
+const QString kClassList = QStringLiteral("record/classList");
 // Far more than the few lines the program writes: anything larger is not its file.
 constexpr qint64 kMaxBytes = 16 * 1024;
 
@@ -30,17 +32,38 @@ Preferences::Preferences(QString file)
                       QStringLiteral("/kurun/kurun.conf")
                 : std::move(file)) {}
 
-bool Preferences::readingShown() const {
-    // A strange file gives the defaults and is left alone until a choice is made.
-    if (!storeReadable(file_)) return true;
-    return QSettings(file_, QSettings::NativeFormat).value(kReading, true).toBool();
+namespace {
+// A strange file gives the defaults and is left alone until a choice is made.
+QVariant valueIn(const QString& file, const QString& key, const QVariant& otherwise) {
+    if (!storeReadable(file)) return otherwise;
+    return QSettings(file, QSettings::NativeFormat).value(key, otherwise);
 }
 
-void Preferences::setReadingShown(bool on) {
+void setValueIn(const QString& file, const QString& key, const QVariant& value) {
     // The choice replaces what could not be read; a folder of that name stays and the store
     // fails.
-    if (!storeReadable(file_) && !QFileInfo(file_).isDir()) QFile::remove(file_);
-    QSettings s(file_, QSettings::NativeFormat);
-    s.setValue(kReading, on);
+    if (!storeReadable(file) && !QFileInfo(file).isDir()) QFile::remove(file);
+    QSettings s(file, QSettings::NativeFormat);
+    s.setValue(key, value);
     s.sync(); // a store that cannot be written keeps the choice for this run only
+}
+} // namespace
+
+bool Preferences::readingShown() const {
+    return valueIn(file_, kReading, true).toBool();
+}
+void Preferences::setReadingShown(bool on) {
+    setValueIn(file_, kReading, on);
+}
+bool Preferences::recordKept() const {
+    return valueIn(file_, kRecord, false).toBool();
+}
+void Preferences::setRecordKept(bool on) {
+    setValueIn(file_, kRecord, on);
+}
+QString Preferences::classList() const {
+    return valueIn(file_, kClassList, QString()).toString();
+}
+void Preferences::setClassList(const QString& names) {
+    setValueIn(file_, kClassList, names);
 }

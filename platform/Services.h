@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,9 +114,22 @@ public:
     // Whether the question panel shows the time in words when no test runs.
     virtual bool readingShown() const;
     virtual void setReadingShown(bool on);
+    // Whether the teacher's record is kept (off unless the teacher turns it on), and the class
+    // list as the teacher typed it.
+    virtual bool recordKept() const;
+    virtual void setRecordKept(bool on);
+    virtual QString classList() const;
+    virtual void setClassList(const QString& names);
 
 private:
     QString file_;
+};
+
+// Asks who is answering: one of `names`, "" for なまえなし, or nothing when the child goes back.
+class NamePicker {
+public:
+    virtual ~NamePicker() = default;
+    virtual std::optional<QString> pick(QWidget* owner, const QStringList& names, double scale) = 0;
 };
 
 // Everything the main window uses of the outside world. Unset members get the real ones.
@@ -129,11 +143,15 @@ struct Services {
     std::shared_ptr<Sound> sound;
     std::shared_ptr<Speech> speech;
     std::shared_ptr<Preferences> preferences;
+    // Unset: the program's own picker of large buttons (where the record is built).
+    std::shared_ptr<NamePicker> namePicker;
     // Folder of the settings file; empty means the current directory.
     QString settingsDir;
     // Folder of the class's settings file, read (never written) when the own folder has no
     // settings file; empty means there is none.
     QString classSettingsDir = QStringLiteral("/etc/kurun");
+    // The account whose record file is written; empty means the login name.
+    QString account;
     // When false, starting a window timer fails (returns 0), as a platform short of timers does.
     bool timersAvailable = true;
     // The layout's scale, with the layout in the window's top-left corner; none: the largest

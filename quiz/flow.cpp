@@ -44,6 +44,7 @@ void KurunWindow::advance(Hdc& hdc) {
 void KurunWindow::judge(Hdc& hdc) {
     const Changes c = judgeAnswer(s_);
     if (!c) return;
+    kirokuJudged(false);
     bques->setText(kNextCaption);
     stopTestTimer();
     if (c & RightTimeShown) putKOTAE(hdc, false);
@@ -52,6 +53,7 @@ void KurunWindow::judge(Hdc& hdc) {
 }
 
 void KurunWindow::handleBques() {
+    if (!s_.quiz.test && !kirokuStart()) return; // the child went back from the names
     services().sound->beep();
     Hdc hdc(canvas());
     if (s_.quiz.test == 0) {
@@ -107,6 +109,7 @@ void KurunWindow::testTick(Hdc& hdc) {
     if (t.changed & TimeUp) {
         services().sound->beep();
         stopTestTimer();
+        kirokuJudged(true);
         bques->setText(kNextCaption);
         putKOTAE(hdc, true);
         showQUES(hdc);
@@ -117,6 +120,7 @@ void KurunWindow::testTick(Hdc& hdc) {
 void KurunWindow::tend(Hdc& hdc) {
     if (s_.quiz.qno != 9) return;
     const int score = scoreOf(s_.quiz.ques);
+    kirokuScore(score);
     s_.quiz.eb = offeredEndChoice(score);
     messageBox(score == 10 ? QStringLiteral("おめでとう，ぜんもんせいかいです。")
                            : QStringLiteral("正かいは，%1もんでした。").arg(score),
@@ -140,6 +144,7 @@ void KurunWindow::tend(Hdc& hdc) {
         }
         break;
     }
+    kirokuRound(endChoiceOf(s_.quiz.eb));
     const Changes c = chooseEnd(s_);
     if (c & NewQuestions) shutudai2();
     takeKOTAE(hdc);

@@ -41,4 +41,5 @@ void KurunWindow::shutudai() {
     Hdc hdc(canvas());
     if (c & HandsMoved) setHARI(hdc);
     if (c & kDigitsShown) showDigits(hdc);
+    kirokuPut();
 }

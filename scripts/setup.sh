@@ -10,6 +10,9 @@ packages=(
     # (the CMake files of qt6-speech-dev look for Qt6QmlIntegration, in qt6-declarative-dev).
     qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
     speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+    # The teacher's record: Qt's SQL module with its SQLite driver, and print support (both in
+    # qt6-base-dev's headers); the tests turn its printed pages into pictures with pdftoppm.
+    libqt6sql6-sqlite poppler-utils
 )
 if [ "${KURUN_EXTRA_PACKAGES:-}" ]; then
     # shellcheck disable=SC2206

@@ -65,7 +65,16 @@ private slots:
         QMenu* teacher = bar->actions()[0]->menu();
         QVERIFY(teacher);
         QCOMPARE(teacher->title(), QStringLiteral("先生用(&T)"));
-        const QList<Item> teacherItems = itemsOf(teacher);
+        QList<Item> teacherItems = itemsOf(teacher);
+#ifdef KURUN_HAVE_RECORD
+        // The teacher's record's items stand before the last separator.
+        QCOMPARE(teacherItems.size(), 8);
+        QVERIFY(teacherItems[2].text.isEmpty());
+        QCOMPARE(teacherItems[3].command, 1004);
+        QCOMPARE(teacherItems[4].command, 1005);
+        QCOMPARE(teacherItems[5].command, 1006);
+        teacherItems.remove(2, 4);
+#endif
         QCOMPARE(teacherItems.size(), 4);
         QCOMPARE(teacherItems[0].text, QStringLiteral("問題設定(&S)"));
         QCOMPARE(teacherItems[0].command, 1001);

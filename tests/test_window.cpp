@@ -225,10 +225,18 @@ private slots:
                                          : a->text() + QLatin1Char('=') + a->data().toString());
             return out;
         };
-        QCOMPARE(describe(top[0]->menu()),
-                 (QStringList{QStringLiteral("問題設定(&S)=1001"),
-                              QStringLiteral("時刻の読み方を表示(&Y)=1002"), QStringLiteral("-"),
-                              QStringLiteral("終了(&X)=1000")}));
+        QStringList teacher{QStringLiteral("問題設定(&S)=1001"),
+                            QStringLiteral("時刻の読み方を表示(&Y)=1002"), QStringLiteral("-"),
+                            QStringLiteral("終了(&X)=1000")};
+#ifdef KURUN_HAVE_RECORD
+        // The teacher's record adds its items before the last separator.
+        const QStringList record{QStringLiteral("-"), QStringLiteral("記録をとる(&R)=1004"),
+                                 QStringLiteral("クラスの名前(&N)...=1005"),
+                                 QStringLiteral("記録を見る(&V)...=1006")};
+        for (qsizetype i = 0; i < record.size(); ++i)
+            teacher.insert(2 + i, record[i]);
+#endif
+        QCOMPARE(describe(top[0]->menu()), teacher);
         QCOMPARE(describe(right->actions()[0]->menu()),
                  (QStringList{QStringLiteral("「ポポラン」の使い方(&C)=996"),
                               QStringLiteral("ヘルプの使い方(&H)=997"), QStringLiteral("-"),

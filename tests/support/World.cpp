@@ -73,6 +73,8 @@ Services World::services() {
     s.help = help;
     s.speech = speech;
     s.preferences = preferences;
+    s.namePicker = names;
+    s.account = QStringLiteral("pupil");
     s.settingsDir = dir.path();
     s.classSettingsDir = classSettingsDir();
     s.timersAvailable = timersAvailable;

@@ -84,10 +84,35 @@ class MemoryPreferences : public Preferences {
 public:
     bool reading = true;
     int writes = 0;
+    bool record = false;
+    QString classes;
     bool readingShown() const override { return reading; }
     void setReadingShown(bool on) override {
         reading = on;
         ++writes;
+    }
+    bool recordKept() const override { return record; }
+    void setRecordKept(bool on) override { record = on; }
+    QString classList() const override { return classes; }
+    void setClassList(const QString& names) override { classes = names; }
+};
+
+// Answers the name picker as a test says (なまえなし when told nothing).
+class ScriptedNames : public NamePicker {
+public:
+    struct Answer {
+        QString name;
+        bool back = false; // the child goes back without a name
+    };
+    std::deque<Answer> answers;
+    QList<QStringList> asked;
+    std::optional<QString> pick(QWidget*, const QStringList& names, double) override {
+        asked << names;
+        if (answers.empty()) return QString();
+        const Answer a = answers.front();
+        answers.pop_front();
+        if (a.back) return std::nullopt;
+        return a.name;
     }
 };
 
@@ -119,6 +144,7 @@ struct World {
     std::shared_ptr<RecordingHelp> help = std::make_shared<RecordingHelp>();
     std::shared_ptr<RecordingSpeech> speech = std::make_shared<RecordingSpeech>();
     std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+    std::shared_ptr<ScriptedNames> names = std::make_shared<ScriptedNames>();
     QTemporaryDir dir;
     bool timersAvailable = true;
     // The layout's scale; none follows the window, as the program does.

@@ -1,0 +1,32 @@
+// Who is answering: the class's names on large buttons, and なまえなし.
+#pragma once
+#include "platform/Services.h"
+
+#include <QDialog>
+#include <QList>
+
+class QPushButton;
+
+class NamePickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    NamePickerDialog(QWidget* owner, const QStringList& names, double scale);
+    // The name pressed, "" for なまえなし; only after the dialog was accepted.
+    QString picked() const { return picked_; }
+    const QList<QPushButton*>& buttons() const { return buttons_; }
+    // Columns of the grid the names stand in.
+    int columns() const { return columns_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QString picked_;
+    QList<QPushButton*> buttons_;
+    int columns_ = 1;
+};
+
+class QtNamePicker : public NamePicker {
+public:
+    std::optional<QString> pick(QWidget* owner, const QStringList& names, double scale) override;
+};

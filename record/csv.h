@@ -1,0 +1,29 @@
+// The record as a spreadsheet reads it: CSV in UTF-8 with a byte-order mark, one row per answer.
+#pragma once
+#include "record/entries.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+// A field quoted where it must be (a comma, a quote, a line break, or spaces at its ends), its
+// quotes doubled.
+QString csvField(const QString& s);
+// One row, fields joined by commas, ended by CR LF.
+QString csvRow(const QStringList& fields);
+
+// The named columns and one answer's fields in that order.
+QStringList csvHeader();
+QStringList csvFields(const AnswerEntry& e);
+
+// Writes rows to a file made for them: the byte-order mark and the header first.
+class CsvWriter {
+public:
+    explicit CsvWriter(QIODevice& out);
+    void add(const AnswerEntry& e);
+    bool ok() const;
+
+private:
+    QIODevice& out_;
+    bool ok_ = true;
+};
