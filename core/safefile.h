@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 
 namespace safefile {
 
@@ -67,5 +68,34 @@ QStringList ownTemporaries(const QString& path, qint64 maxBytes, int minAgeSecon
 // Removes a name found by ownTemporaries, again only if it is still this account's regular
 // file of at most `maxBytes`.
 bool removeOwnFile(const QString& path, qint64 maxBytes);
+
+// Files of a single writer that the class may read (the teacher's record): created new beside
+// their place and published there only if nothing has appeared meanwhile, never replaced.
+constexpr mode_t kClassFileMode = 0640; // the account writes, its group (the class) reads
+
+enum class FileCheck {
+    Missing,  // nothing of that name
+    Ours,     // a regular file owned by this account
+    NotOurs,  // a regular file of another account
+    NotPlain, // a link, a folder, a device or anything else
+    Failed,   // it could not be looked at
+};
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Looks at `path` itself (a link is not followed); `identity` gets the file's device and inode.
+FileCheck checkClassFile(const QString& path, FileIdentity* identity = nullptr);
+
+// Makes an empty file `<name>.XXXXXX` beside `path` (exclusively, never through a link, with
+// kClassFileMode whatever the umask); returns its path, or empty on failure.
+QString createClassTemporary(const QString& path);
+
+// Puts the finished file `temporary` at `path` unless a file is already there (a second copy of
+// the program got there first); the temporary is gone afterwards either way.
+bool publishClassFile(const QString& temporary, const QString& path);
 
 } // namespace safefile

@@ -112,6 +112,20 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// Creates `<name>.XXXXXX` beside the place's file, exclusively and never through a link;
+// returns the open file (or -1) and its name in `temp`.
+int createTemporary(const Place& p, mode_t mode, int access, std::string* temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp = p.name + '.';
+        for (int i = 0; i < kSuffix; ++i)
+            *temp += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+        const int fd = ::openat(p.dir.get(), temp->c_str(),
+                                access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 ReadResult readRegularFile(const QString& path, qint64 maxBytes, Oversize oversize, Links links) {
@@ -182,16 +196,7 @@ Written replaceFile(const QString& path, const QByteArray& bytes) {
     // Until the old file's permissions are copied, nobody else may open the new one.
     const mode_t createMode = hadOld ? 0600 : 0666;
     std::string temp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = p.name + '.';
-        for (int i = 0; i < kSuffix; ++i)
-            temp += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
-        raw = ::openat(p.dir.get(), temp.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
-        if (raw < 0 && errno != EEXIST) return Written::Failed;
-    }
-    Fd fd(raw);
+    Fd fd(createTemporary(p, createMode, O_WRONLY, &temp));
     if (!fd.ok()) return Written::Failed;
     FileSizeSignalIgnored noKill;
     const bool ok = writeAll(fd.get(), bytes) &&
@@ -249,6 +254,37 @@ bool removeOwnFile(const QString& path, qint64 maxBytes) {
         !ownSmallFile(st, maxBytes))
         return false;
     return ::unlinkat(p.dir.get(), p.name.c_str(), 0) == 0;
+}
+
+FileCheck checkClassFile(const QString& path, FileIdentity* identity) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? FileCheck::Missing : FileCheck::Failed;
+    if (identity) *identity = {st.st_dev, st.st_ino};
+    if (!S_ISREG(st.st_mode)) return FileCheck::NotPlain;
+    return st.st_uid == ::geteuid() ? FileCheck::Ours : FileCheck::NotOurs;
+}
+
+QString createClassTemporary(const QString& path) {
+    const Place p = place(path);
+    if (!p.dir.ok()) return {};
+    std::string temp;
+    Fd fd(createTemporary(p, kClassFileMode, O_RDWR, &temp));
+    if (!fd.ok()) return {};
+    // The umask may have taken the group's read away; the class needs it.
+    if (::fchmod(fd.get(), kClassFileMode) != 0) {
+        ::unlinkat(p.dir.get(), temp.c_str(), 0);
+        return {};
+    }
+    return QFileInfo(path).path() + QLatin1Char('/') + QFile::decodeName(temp.c_str());
+}
+
+bool publishClassFile(const QString& temporary, const QString& path) {
+    const QByteArray from = QFile::encodeName(temporary);
+    // link() never replaces: a file that appeared meanwhile is kept.
+    const bool linked = ::link(from.constData(), QFile::encodeName(path).constData()) == 0;
+    ::unlink(from.constData());
+    return linked;
 }
 
 } // namespace safefile

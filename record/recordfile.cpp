@@ -1,6 +1,6 @@
 #include "record/recordfile.h"
 
-#include "record/safefile.h"
+#include "core/safefile.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -47,7 +47,7 @@ QVariant pragma(QSqlDatabase& db, const QString& name) {
 // without its tables. False only when it could not be made; a file made meanwhile by another
 // copy of the program is left to the checks.
 bool createRecordFile(const QString& path) {
-    const QString temp = createClassTemporary(path);
+    const QString temp = safefile::createClassTemporary(path);
     if (temp.isEmpty()) return false;
     bool made = false;
     {
@@ -76,7 +76,7 @@ bool createRecordFile(const QString& path) {
         QFile::remove(temp);
         return false;
     }
-    publishClassFile(temp, path);
+    safefile::publishClassFile(temp, path);
     return true;
 }
 
@@ -122,10 +122,12 @@ QString recordFilePattern() {
 }
 
 RecordProblem checkRecordHeader(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return RecordProblem::Failed;
+    // Read as the class folder's files are: never through a link, never blocking.
+    const safefile::ReadResult read = safefile::readRegularFile(path, 100);
+    if (read.found == safefile::Found::NotRegular) return RecordProblem::Unsafe;
+    if (read.found != safefile::Found::Regular) return RecordProblem::Failed;
     // The first bytes of every SQLite database, and a header's worth of them.
-    const QByteArray head = f.read(100);
+    const QByteArray& head = read.bytes;
     if (head.size() < 100)
         return head.isEmpty() || QByteArray("SQLite format 3").startsWith(head)
                    ? RecordProblem::Damaged
@@ -154,19 +156,19 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& folder, const QStrin
         *problem = p;
         return std::unique_ptr<RecordFile>();
     };
-    FileIdentity before;
-    FileCheck check = checkClassFile(path, &before);
-    if (check == FileCheck::Missing) {
+    safefile::FileIdentity before;
+    safefile::FileCheck check = safefile::checkClassFile(path, &before);
+    if (check == safefile::FileCheck::Missing) {
         if (!createRecordFile(path)) return fail(RecordProblem::Failed);
-        check = checkClassFile(path, &before);
+        check = safefile::checkClassFile(path, &before);
     }
-    if (check == FileCheck::NotOurs || check == FileCheck::NotPlain)
+    if (check == safefile::FileCheck::NotOurs || check == safefile::FileCheck::NotPlain)
         return fail(RecordProblem::Unsafe);
-    if (check != FileCheck::Ours) return fail(RecordProblem::Failed);
+    if (check != safefile::FileCheck::Ours) return fail(RecordProblem::Failed);
     // A journal left by a kill is played back into the file when it is opened: it must be
     // this account's own as well.
-    const FileCheck journal = checkClassFile(path + QStringLiteral("-journal"));
-    if (journal == FileCheck::NotOurs || journal == FileCheck::NotPlain)
+    const safefile::FileCheck journal = safefile::checkClassFile(path + QStringLiteral("-journal"));
+    if (journal == safefile::FileCheck::NotOurs || journal == safefile::FileCheck::NotPlain)
         return fail(RecordProblem::Unsafe);
     if (const RecordProblem head = checkRecordHeader(path); head != RecordProblem::None)
         return fail(head);
@@ -181,9 +183,10 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& folder, const QStrin
             p = RecordProblem::Failed;
         } else {
             p = checkRecordFormat(db);
-            FileIdentity after;
+            safefile::FileIdentity after;
             if (p == RecordProblem::None &&
-                (checkClassFile(path, &after) != FileCheck::Ours || !(after == before)))
+                (safefile::checkClassFile(path, &after) != safefile::FileCheck::Ours ||
+                 !(after == before)))
                 p = RecordProblem::Unsafe; // swapped while it was being opened
             if (p == RecordProblem::None &&
                 (!exec(db, QStringLiteral("PRAGMA journal_mode=DELETE")) ||

@@ -1,6 +1,6 @@
 #include "record/recordfolder.h"
 
-#include "record/safefile.h"
+#include "core/safefile.h"
 
 #include <QDir>
 #include <QHash>
@@ -70,8 +70,8 @@ RecordFolder::RecordFolder(const QString& folder) {
     for (const QString& file : names) {
         if (accountOfRecordFile(file).isEmpty()) continue;
         const QString path = dir.filePath(file);
-        const FileCheck check = checkClassFile(path);
-        if (check != FileCheck::Ours && check != FileCheck::NotOurs) {
+        const safefile::FileCheck check = safefile::checkClassFile(path);
+        if (check != safefile::FileCheck::Ours && check != safefile::FileCheck::NotOurs) {
             skipped_.append({file, RecordProblem::Unsafe});
             continue;
         }
