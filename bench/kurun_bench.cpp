@@ -1,5 +1,6 @@
 // Costs of the program's drawing paths, its start and its memory, measured in one run.
 #include "platform/Lines.h"
+#include "platform/PictureScaling.h"
 #include "tests/support/World.h"
 
 #include <QApplication>
@@ -117,10 +118,16 @@ void nextSecond(FakeClock& clock) {
     }
 }
 
-// Profile mode (under callgrind): `n` live ticks, or whole Paints, each with its repaint.
-int profile(const QByteArray& what, int n) {
-    World w(10, 8, 30);
+// Profile mode (under callgrind): `n` live ticks, or whole Paints, each with its repaint; with
+// a window size (`3840x2160`) the layout follows a window of that size.
+int profile(const QByteArray& what, int n, const QByteArray& size) {
+    const QList<QByteArray> wh = size.split('x');
+    const bool sized = wh.size() == 2;
+    World w(10, 8, 30, [sized](World& x) {
+        if (sized) x.scale = std::nullopt;
+    });
     w.show();
+    if (sized) w.win->resize(wh[0].toInt(), wh[1].toInt());
     QApplication::processEvents();
     if (what == "--ticks") w.win->cmove->click();
     QApplication::processEvents();
@@ -188,7 +195,74 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "--first-frame") return firstFrame();
-    if (argc > 2) return profile(argv[1], QByteArray(argv[2]).toInt());
+    if (argc > 2 && QByteArray(argv[1]) == "--reduce") {
+        // The face's finest set reduced to a 3840 x 2160 window's scale, for callgrind.
+        const std::optional<QImage> finest = PictureLoader().pictureAt(QStringLiteral("BAN"), 6);
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int i = 0; i < QByteArray(argv[2]).toInt(); ++i)
+            (void)pictureForDevice(*finest, 6, QRect(20, 20, 361, 361), 3840.0 / 700);
+        CALLGRIND_TOGGLE_COLLECT;
+        return 0;
+    }
+    if (argc > 2 && QByteArray(argv[1]) == "--renders") {
+        // The face at scales 2, 3 and 5.5 as drawn now and as reduced from the finest set,
+        // whole and a corner enlarged 4 times, into the folder given.
+        PictureLoader loader;
+        const QImage atOne = *loader.picture(QStringLiteral("BAN"));
+        const QRect r(10, 10, 361, 361);
+        for (double k : {2.0, 3.0, 5.5}) {
+            const int res = pictureResolution(k);
+            const QImage reduced =
+                pictureForDevice(*loader.pictureAt(QStringLiteral("BAN"), res), res, r, k);
+            const QImage drawn = loader.devicePicture(QStringLiteral("BAN"), atOne, r, k);
+            int differ = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    differ += drawn.pixel(x, y) != reduced.pixel(x, y);
+            std::printf("scale %.1f: %d of %lld pixels differ\n", k, differ,
+                        static_cast<long long>(drawn.width()) * drawn.height());
+            const QRect corner(int(150 * k), 0, int(80 * k), int(50 * k));
+            for (const auto& [name, img] :
+                 {std::pair{"drawn", drawn}, std::pair{"reduced", reduced}}) {
+                const QString base = QStringLiteral("%1/face-%2-%3").arg(argv[2], name).arg(k);
+                img.save(base + QStringLiteral(".png"));
+                img.copy(corner)
+                    .scaled(corner.size() * 4)
+                    .save(base + QStringLiteral("-12-x4.png"));
+            }
+        }
+        return 0;
+    }
+    if (argc > 2 && QByteArray(argv[1]) == "--face") {
+        // The face drawn at a 3840 x 2160 window's scale, for callgrind.
+        PictureLoader loader;
+        const QImage atOne = *loader.picture(QStringLiteral("BAN"));
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int i = 0; i < QByteArray(argv[2]).toInt(); ++i)
+            (void)loader.devicePicture(QStringLiteral("BAN"), atOne, QRect(20, 20, 361, 361),
+                                       3840.0 / 700);
+        CALLGRIND_TOGGLE_COLLECT;
+        return 0;
+    }
+    if (argc > 2 && QByteArray(argv[1]) == "--drag") {
+        // Steps of dragging the window's edge near 3840 x 2160, for callgrind.
+        World big(10, 8, 30, [](World& x) { x.scale = std::nullopt; });
+        big.show();
+        big.win->resize(3840, 2160);
+        QApplication::processEvents();
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int i = 1; i <= QByteArray(argv[2]).toInt(); ++i) {
+            big.win->resize(3840 - 24 * i, 2160 - 24 * i);
+            QApplication::processEvents();
+        }
+        CALLGRIND_TOGGLE_COLLECT;
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "--scales") {
+        scaleTable();
+        return 0;
+    }
+    if (argc > 2) return profile(argv[1], QByteArray(argv[2]).toInt(), argc > 3 ? argv[3] : "");
 
     World w(10, 8, 30);
     w.show();
@@ -208,7 +282,7 @@ int main(int argc, char** argv) {
     const double sethari = measure(
         [&] {
             Hdc dc(win.canvas());
-            win.state().hands.fun = static_cast<int16_t>((win.state().hands.fun + 1) % 60);
+            win.stateForTests().hands.fun = static_cast<int16_t>((win.state().hands.fun + 1) % 60);
             win.setHARI(dc);
         },
         200);
@@ -264,14 +338,27 @@ int main(int argc, char** argv) {
             resizeTo(QSize(3840, 2160));
         },
         3, 7);
-    // Dragging the window's edge near 4K: each step a scale not seen before, so the pictures
-    // are decoded and reduced anew and the canvas is made and painted.
+    // Dragging the window's edge near 4K: each step a scale not seen before, drawn as a draft
+    // from the pictures of the scale before; once the size rests, the exact picture.
     QElapsedTimer dragClock;
     dragClock.start();
     constexpr int kDragSteps = 8;
     for (int i = 1; i <= kDragSteps; ++i)
         resizeTo(QSize(3840 - 24 * i, 2160 - 24 * i));
     const double dragStep = dragClock.nsecsElapsed() / 1e6 / kDragSteps;
+    const bool draftWhileDragged = big.win->canvas().draft();
+    QTest::qWait(2 * ClientArea::kSettleMs);
+    const bool exactOnceSettled = !big.win->canvas().draft();
+    const int settledDiffers = differingPixels(big.canvas(), big.freshPaint());
+    // What settling costs: the exact canvas at a scale not seen before.
+    for (int i = kDragSteps + 1; i <= kDragSteps + 2; ++i)
+        resizeTo(QSize(3840 - 24 * i, 2160 - 24 * i));
+    const bool draftBeforeSettling = big.win->canvas().draft();
+    QElapsedTimer settleClock;
+    settleClock.start();
+    big.win->client()->renewCanvas();
+    QApplication::processEvents();
+    const double settleMs = settleClock.nsecsElapsed() / 1e6;
     resizeTo(QSize(3840, 2160));
     const QSize bigClient = big.win->client()->size();
     const qsizetype bigCanvas = big.win->canvas().image().sizeInBytes();
@@ -315,6 +402,19 @@ int main(int argc, char** argv) {
         PictureLoader loader;
         fetch = measure([&] { (void)loader.picture(QStringLiteral("BAN")); }, 1000);
     }
+    // The face for a window of 3840 x 2160: its finest set decoded, and reduced to the screen.
+    double decodeFinest = 0, reduceFinest = 0, drawnFace = 0;
+    {
+        PictureLoader loader;
+        std::optional<QImage> finest;
+        decodeFinest = measure([&] { finest = loader.pictureAt(QStringLiteral("BAN"), 6); }, 2, 5);
+        const QRect r(QPoint(20, 20), QSize(361, 361));
+        const double k = big.win->canvas().deviceScale();
+        reduceFinest = measure([&] { (void)pictureForDevice(*finest, 6, r, k); }, 2, 5);
+        const QImage atOne = *loader.picture(QStringLiteral("BAN"));
+        drawnFace =
+            measure([&] { (void)loader.devicePicture(QStringLiteral("BAN"), atOne, r, k); }, 2, 5);
+    }
 
     // Start: a separate process from launch to its first complete frame.
     double startMs = 0;
@@ -353,13 +453,21 @@ int main(int argc, char** argv) {
                 "canvas at 3840x2160", bigCanvas / 1048576.0, bigClient.width(), bigClient.height(),
                 double(bigCanvas) / (4.0 * bigClient.width() * bigClient.height()));
     std::printf("%-46s %10.1f ms\n", "resize 1024x768 -> 3840x2160, each way", resizeBig / 2000);
-    std::printf("%-46s %10.1f ms\n", "a step of dragging the edge near 3840x2160", dragStep);
+    std::printf("%-46s %10.1f ms (%s)\n", "a step of dragging the edge near 3840x2160", dragStep,
+                draftWhileDragged ? "a draft" : "exact");
+    std::printf("%-46s %10.1f ms (%s; %d pixels differ from a whole repaint)\n",
+                "  the exact picture once the drag rests", settleMs,
+                exactOnceSettled && draftBeforeSettling ? "made" : "not made", settledDiffers);
     std::printf("%-46s %10.1f us\n", "tick with its repaint at 3840x2160", bigTick);
     std::printf("%-46s %10.2f us\n", "inverted 170-px line, banded", bandedLine);
     std::printf("%-46s %10.2f us (%ld waits)\n", "inverted 170-px line, plain Qt", plainLine,
                 plainWaits);
     std::printf("%-46s %10.1f us\n", "the face picture decoded", decode);
     std::printf("%-46s %10.2f us (%.5f)\n", "the face picture from memory", fetch, fetch / decode);
+    std::printf("%-46s %10.1f ms\n", "the face drawn at 3840x2160's scale", drawnFace / 1000);
+    std::printf("%-46s %10.1f ms\n", "  instead: its finest set decoded (@6x)",
+                decodeFinest / 1000);
+    std::printf("%-46s %10.1f ms\n", "  and reduced to that scale", reduceFinest / 1000);
     std::printf("%-46s %10.1f ms\n", "launch to first frame", startMs);
     std::printf("%-46s %10ld KiB\n", "peak memory, program at first frame", childPeak);
     std::printf("%-46s %10ld KiB\n", "peak memory, this benchmark", peakKiB());

@@ -6,7 +6,12 @@
 # the two, at 1024 × 768 and 3840 × 2160, every window maximized. Rounds alternate the
 # programs; medians and ratios are printed.
 #
-#   bench/side-by-side.sh            (ROUNDS=5 IDLE=20 SIZES="1024x768 3840x2160" to change)
+#   bench/side-by-side.sh            (ROUNDS=5 IDLE=20 SIZES="1024x768 3840x2160" to change;
+#                                     PROGRAMS="kurun bare" for fewer of
+#                                     "kurun live xclock bare baretick")
+#
+# Pinning it to two cores (`taskset -c 13,14 bench/side-by-side.sh`) keeps other work on a
+# shared machine from the program and its X server.
 #
 # Run it by hand on a quiet machine; it takes about ROUNDS × 2 × (5 × (IDLE + 6)) seconds.
 set -euo pipefail
@@ -14,11 +19,12 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 rounds="${ROUNDS:-5}"
 idle="${IDLE:-20}"
 sizes="${SIZES:-1024x768 3840x2160}"
+programs=" ${PROGRAMS:-kurun live xclock bare baretick} "
 
 KURUN_EXTRA_PACKAGES="xvfb x11-apps openbox ${KURUN_EXTRA_PACKAGES:-}" "$here/scripts/setup.sh"
 build="${BUILD:-$here/build}"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target kurun bench -j"$(nproc)" >/dev/null
+cmake --build "$build" --target kurun bench -j"${JOBS:-$(nproc)}" >/dev/null
 
 tmp="$(mktemp -d)"
 xvfb_pid=""
@@ -60,8 +66,8 @@ cpu_ns() {
 }
 rss_kib() { awk '/^VmRSS:/ {print $2}' /proc/"$1"/status; }
 
-# One run: launch, time to content, memory at 5 s, then CPU of the program and of the X
-# server over `idle` seconds. Prints "ms kib cpu% xcpu%".
+# One run: launch, time to content, memory and CPU time used at 5 s, then CPU of the program
+# and of the X server over `idle` seconds. Prints "ms kib cpu% xcpu% cpu-ms-at-5s".
 run_one() {
     local cls="$1" max="$2"
     shift 2
@@ -82,7 +88,7 @@ run_one() {
     wait "$pid" 2>/dev/null || true
     # Let the server settle before the next program.
     sleep 1
-    echo "$ms $kib $(echo "($c1 - $c0) / ($idle * 10000000)" | bc -l) $(echo "($x1 - $x0) / ($idle * 10000000)" | bc -l)"
+    echo "$ms $kib $(echo "($c1 - $c0) / ($idle * 10000000)" | bc -l) $(echo "($x1 - $x0) / ($idle * 10000000)" | bc -l) $(echo "$c0 / 1000000" | bc -l)"
 }
 
 median() { sort -g | awk '{a[NR] = $1} END {if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
@@ -100,13 +106,14 @@ for size in $sizes; do
     run_one kurun "" "$build/kurun" >/dev/null
     run_one xclock --maximize xclock -update 1 >/dev/null
     run_one qtbare "" "$build/bench/qtbare" >/dev/null
+    wanted() { [[ "$programs" == *" $1 "* ]]; }
     for r in $(seq "$rounds"); do
         echo "$size round $r/$rounds" >&2
-        echo "$size kurun $(run_one kurun "" "$build/kurun")" >>"$results"
-        echo "$size live $(run_one kurun "" "$build/bench/kurun_live")" >>"$results"
-        echo "$size xclock $(run_one xclock --maximize xclock -update 1)" >>"$results"
-        echo "$size bare $(run_one qtbare "" "$build/bench/qtbare")" >>"$results"
-        echo "$size baretick $(run_one qtbare "" "$build/bench/qtbare" --tick)" >>"$results"
+        wanted kurun && echo "$size kurun $(run_one kurun "" "$build/kurun")" >>"$results"
+        wanted live && echo "$size live $(run_one kurun "" "$build/bench/kurun_live")" >>"$results"
+        wanted xclock && echo "$size xclock $(run_one xclock --maximize xclock -update 1)" >>"$results"
+        wanted bare && echo "$size bare $(run_one qtbare "" "$build/bench/qtbare")" >>"$results"
+        wanted baretick && echo "$size baretick $(run_one qtbare "" "$build/bench/qtbare" --tick)" >>"$results"
     done
     kill "$wm_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
@@ -115,8 +122,9 @@ for size in $sizes; do
     xvfb_pid=""
 done
 
-# field: 3 launch ms, 4 RSS KiB, 5 program CPU %, 6 X server CPU %, 7 the two together
-awk '{ $7 = $5 + $6; print }' "$results" >"$results.sum"
+# field: 3 launch ms, 4 RSS KiB, 5 program CPU %, 6 X server CPU %, 7 CPU ms used at 5 s,
+# 8 the program's and the X server's CPU % together
+awk '{ $8 = $5 + $6; print }' "$results" >"$results.sum"
 results="$results.sum"
 med() { awk -v s="$1" -v p="$2" '$1 == s && $2 == p {print $'"$3"'}' "$results" | median; }
 ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.2f", $1 / $2; else print "-" }'; }
@@ -128,12 +136,14 @@ for size in $sizes; do
     printf "%-34s %12s %12s %12s %12s\n" "" "ポポラン" "xclock" "bare Qt" "ratio"
     k=$(med "$size" kurun 3); x=$(med "$size" xclock 3); b=$(med "$size" bare 3)
     printf "%-34s %12.1f %12.1f %12.1f %6s ÷xclock %6s ÷bare\n" "launch to content (ms)" "$k" "$x" "$b" "$(ratio "$k" "$x")" "$(ratio "$k" "$b")"
+    k=$(med "$size" kurun 7); x=$(med "$size" xclock 7); b=$(med "$size" bare 7)
+    printf "%-34s %12.1f %12.1f %12.1f %6s ÷xclock %6s ÷bare\n" "CPU used by 5 s after launch (ms)" "$k" "$x" "$b" "$(ratio "$k" "$x")" "$(ratio "$k" "$b")"
     k=$(med "$size" kurun 4); x=$(med "$size" xclock 4); b=$(med "$size" bare 4)
     printf "%-34s %12.1f %12.1f %12.1f %6s ÷xclock %6s ÷bare\n" "resident memory (MiB)" "$(echo "$k/1024" | bc -l)" "$(echo "$x/1024" | bc -l)" "$(echo "$b/1024" | bc -l)" "$(ratio "$k" "$x")" "$(ratio "$k" "$b")"
-    for f in 5 6 7; do
+    for f in 5 6 8; do
         what="CPU idle (%)"
         [ "$f" = 6 ] && what="X server CPU meanwhile (%)"
-        [ "$f" = 7 ] && what="program and X server (%)"
+        [ "$f" = 8 ] && what="program and X server (%)"
         k=$(med "$size" kurun $f); l=$(med "$size" live $f); x=$(med "$size" xclock $f)
         b=$(med "$size" bare $f); t=$(med "$size" baretick $f)
         printf "%-34s %12.4f %12.4f %12.4f %6s ÷bare\n" "$what" "$k" "$x" "$b" "$(ratio "$k" "$b")"

@@ -70,8 +70,9 @@ bool KurunWindow::showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y) {
 
 void KurunWindow::blit(Hdc& hdc, const QString& name, const QImage& pic, int x, int y) {
     PictureLoader& loader = *svc_.pictures;
-    hdc.bitBlt(x, y, pic, name,
-               [&loader, &name](int resolution) { return loader.pictureAt(name, resolution); });
+    hdc.bitBlt(x, y, pic, name, [&loader, &name, &pic](const QRect& r, double deviceScale) {
+        return loader.devicePicture(name, pic, r, deviceScale);
+    });
 }
 
 void KurunWindow::showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y) {

@@ -14,11 +14,23 @@
 #include <utility>
 
 ClientArea::ClientArea(QWidget* parent)
-    : QWidget(parent), canvas_(kLayout), giveBack_(new QTimer(this)) {
+    : QWidget(parent), canvas_(kLayout), giveBack_(new QTimer(this)), settle_(new QTimer(this)) {
+    cacheLargeGlyphs();
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        if (canvas_.draft()) renewCanvas();
+    });
     giveBack_->setSingleShot(true);
     giveBack_->setInterval(1000);
 #ifdef __GLIBC__
     connect(giveBack_, &QTimer::timeout, this, [] { malloc_trim(0); });
+    // A canvas and a window's backing store at 4K are some 30 MiB each, made anew at each step
+    // of a drag of the window's edge. Taken from the heap rather than mapped afresh, the
+    // memory of the last step is used again without a page fault for each of its pages (that
+    // cost a step 40 ms); what is left free goes back with the trim above.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
 #endif
     setMinimumSize(kMinimum);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -100,14 +112,20 @@ TMessage ClientArea::messageAt(const QMouseEvent* e) const {
 }
 
 void ClientArea::renewCanvas() {
+    renew(false);
+}
+
+void ClientArea::renew(bool draft) {
     if (!fixed_ && !painted_) {
         renewDeferred_ = true;
         return;
     }
-    if (!canvas_.reset(kLayout, wantedScale(), devicePixelRatioF())) {
+    if (!canvas_.reset(kLayout, wantedScale(), devicePixelRatioF(), draft)) {
         renewPending_ = true;
         return;
     }
+    sinceRenew_.start();
+    if (canvas_.draft()) settle_->start();
     if (onPlace) onPlace();
     if (onRepaint) onRepaint();
     update();
@@ -185,7 +203,7 @@ void ClientArea::paintEvent(QPaintEvent* e) {
 void ClientArea::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (!canvasFits())
-        renewCanvas();
+        renew(!fixed_ && sinceRenew_.isValid() && sinceRenew_.elapsed() < kDragStepMs);
     else if (onPlace)
         onPlace(); // the same scale, in the middle of another size
 }

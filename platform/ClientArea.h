@@ -4,6 +4,7 @@
 #include "platform/Message.h"
 #include "platform/Scale.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -51,6 +52,10 @@ public:
     // drawing surface is open on it now, or the area has not yet been painted and follows the
     // window).
     void renewCanvas();
+    // How long after the last new canvas a new size counts as one step of a drag of the
+    // window's edge, and how long a drag must have rested before its draft is made exact.
+    static constexpr int kDragStepMs = 400;
+    static constexpr int kSettleMs = 250;
 
     QSize sizeHint() const override { return kLayout; }
 
@@ -63,6 +68,7 @@ protected:
 
 private:
     double wantedScale() const;
+    void renew(bool draft);
     TMessage messageAt(const QMouseEvent* e) const;
 
     Canvas canvas_;
@@ -76,5 +82,9 @@ private:
     // A second after the last new canvas, the memory that making it and its pictures took on
     // the way (decoded pictures at a finer resolution, the old canvas) goes back to the system.
     QTimer* giveBack_;
+    // While the window's edge is dragged, each step at a new scale makes a draft canvas (see
+    // Canvas::reset); once the size has rested, the exact one.
+    QElapsedTimer sinceRenew_;
+    QTimer* settle_;
     bool leftHeld_ = false; // a left press seen here and its release not yet
 };

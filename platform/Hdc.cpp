@@ -25,7 +25,7 @@ Canvas::~Canvas() {
     if (painter_ && painter_->isActive()) painter_->end();
 }
 
-bool Canvas::reset(QSize size, double scale, double dpr) {
+bool Canvas::reset(QSize size, double scale, double dpr, bool draft) {
     if (depth_ > 0) return false;
     size_ = size.expandedTo(QSize(1, 1));
     scale_ = scale > 0 ? scale : 1.0;
@@ -33,18 +33,41 @@ bool Canvas::reset(QSize size, double scale, double dpr) {
     const double k = scale_ * dpr_;
     const QSize device(std::max(1, static_cast<int>(std::lround(size_.width() * k))),
                        std::max(1, static_cast<int>(std::lround(size_.height() * k))));
+    // The old image's memory first goes back, for the new one to use again.
+    image_ = QImage();
     image_ = QImage(device, QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr_);
     image_.fill(Qt::white);
+    draft_ = draft && k != 1.0;
     // The pictures of a recent scale are kept; the oldest of four go.
     const auto same = std::find_if(devicePictures_.begin(), devicePictures_.end(),
-                                   [k](const auto& e) { return e.first == k; });
+                                   [k](const auto& e) { return e.scale == k; });
     if (same != devicePictures_.end())
         devicePictures_.splice(devicePictures_.begin(), devicePictures_, same);
     else
-        devicePictures_.emplace_front(k, std::map<std::tuple<QString, int, int>, QImage>{});
+        devicePictures_.push_front({k, {}});
+    // A scale that a drag only passed through has nothing to keep.
+    devicePictures_.remove_if([this](const ScalePictures& e) {
+        return e.exact.empty() && &e != &devicePictures_.front();
+    });
     if (devicePictures_.size() > kKeptScales) devicePictures_.pop_back();
     return true;
+}
+
+void Canvas::sharePicturesOf(const Canvas& other) {
+    // A draft draws from the other's pictures; an exact canvas reduces its own anew.
+    draft_ = other.draft_ && deviceScale() != 1.0;
+    if (draft_)
+        devicePictures_ = other.devicePictures_;
+    else
+        devicePictures_.clear();
+    if (devicePictures_.empty() || devicePictures_.front().scale != deviceScale())
+        devicePictures_.push_front({deviceScale(), {}});
+}
+
+Canvas::ScalePictures* Canvas::draftScale() {
+    // Scales without pictures are not kept (see reset).
+    return devicePictures_.size() > 1 ? &*std::next(devicePictures_.begin()) : nullptr;
 }
 
 QPainter* Canvas::acquire() {
@@ -246,27 +269,37 @@ void Hdc::bitBlt(int x, int y, const QImage& picture, const QString& name,
         return;
     }
     const double k = canvas_.deviceScale();
-    auto& cache = canvas_.devicePictures_.front().second;
+    const QRect d = deviceRect(r, k);
+    Canvas::DevicePictures& kept = canvas_.devicePictures_.front().exact;
     const auto key = std::make_tuple(name, x, y);
-    auto it = name.isEmpty() ? cache.end() : cache.find(key);
+    const auto it = name.isEmpty() ? kept.end() : kept.find(key);
+    auto reduced = [&](double scale) {
+        if (detailed) {
+            QImage device = detailed(r, scale);
+            if (device.size() == deviceRect(r, scale).size()) return device;
+        }
+        return pictureForDevice(picture, 1, r, scale);
+    };
     QImage device;
-    if (it != cache.end() && it->second.size() == deviceRect(r, k).size()) {
+    QRect at = d; // where the device picture goes
+    if (it != kept.end() && it->second.size() == d.size()) {
         device = it->second;
+    } else if (Canvas::ScalePictures* from =
+                   canvas_.draft_ && !name.isEmpty() ? canvas_.draftScale() : nullptr) {
+        // Every picture of a draft comes from the same scale, so that the numerals repaired
+        // on the face meet it seamlessly; one not drawn there yet is reduced to it (the small
+        // ones are, the face is drawn at every scale).
+        QImage& source = from->exact[key];
+        if (source.size() != deviceRect(r, from->scale).size()) source = reduced(from->scale);
+        device = draftForDevice(source, from->scale, r, k, &at);
     } else {
-        const int resolution = pictureResolution(k);
-        std::optional<QImage> source;
-        if (detailed && resolution > 1) source = detailed(resolution);
-        if (source && source->size() == picture.size() * resolution)
-            device = pictureForDevice(*source, resolution, r, k);
-        else
-            device = pictureForDevice(picture, 1, r, k);
-        if (!name.isEmpty()) cache[key] = device;
+        device = reduced(k);
+        if (!name.isEmpty()) kept[key] = device;
     }
     // Copied pixel for pixel at its device place.
-    const QRect d = deviceRect(r, k);
-    canvas_.touch(d & canvas_.image().rect());
+    canvas_.touch(at & canvas_.image().rect());
     const QTransform layout = painter.worldTransform();
     painter.setWorldTransform(QTransform::fromScale(1.0 / canvas_.dpr(), 1.0 / canvas_.dpr()));
-    painter.drawImage(d.topLeft(), device);
+    painter.drawImage(at.topLeft(), device);
     painter.setWorldTransform(layout);
 }

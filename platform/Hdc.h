@@ -60,8 +60,17 @@ public:
     // Marks pixels of the image (in its own pixels) as drawn on.
     void touch(const QRect& r) { touched_ += r; }
     void touch(const QRegion& r) { touched_ += r; }
-    // Makes a new blank image; refused (returns false) while a surface is open.
-    bool reset(QSize size, double scale = 1.0, double dpr = 1.0);
+    // Makes a new blank image; refused (returns false) while a surface is open. A draft
+    // canvas (one made while the window's edge is being dragged) draws the pictures of a scale
+    // not yet reduced by enlarging or shrinking those of the scale used last, which costs a
+    // few milliseconds where the reduction costs tens (see draftForDevice); its owner makes it
+    // anew, exact, once the size settles.
+    bool reset(QSize size, double scale = 1.0, double dpr = 1.0, bool draft = false);
+    bool draft() const { return draft_; }
+    // Takes on `other`'s draft state, and a draft's kept pictures, so that a whole Paint here
+    // draws what one there does (for checks against the canvas's own picture); with an exact
+    // `other`, this canvas's own pictures go and are reduced anew.
+    void sharePicturesOf(const Canvas& other);
 
 private:
     friend class Hdc;
@@ -76,9 +85,17 @@ private:
     int depth_ = 0;
     QRegion touched_;
     std::function<void(const QRegion&)> onRelease_;
+    bool draft_ = false;
     // Pictures reduced to this canvas's device pixels, by name and layout place, for the few
     // scales used last (the newest first): going back to a recent size draws from memory.
-    std::list<std::pair<double, std::map<std::tuple<QString, int, int>, QImage>>> devicePictures_;
+    using DevicePictures = std::map<std::tuple<QString, int, int>, QImage>;
+    struct ScalePictures {
+        double scale;
+        DevicePictures exact;
+    };
+    std::list<ScalePictures> devicePictures_;
+    // The scale whose pictures a draft's are drawn from: the one used last before it.
+    ScalePictures* draftScale();
 };
 
 // The default font of screen and controls: a Japanese gothic face, set in pixels so that the
@@ -101,10 +118,10 @@ public:
     Hdc(const Hdc&) = delete;
     Hdc& operator=(const Hdc&) = delete;
 
-    Pen selectPen(const Pen& pen);       // returns the pen it replaces
+    Pen selectPen(const Pen& pen);         // returns the pen it replaces
     Brush selectBrush(const Brush& brush); // returns the brush it replaces
-    Rop2 setRop2(Rop2 mode);             // returns the previous mode
-    QFont selectFont(const QFont& font); // returns the font it replaces
+    Rop2 setRop2(Rop2 mode);               // returns the previous mode
+    QFont selectFont(const QFont& font);   // returns the font it replaces
     QColor setTextColor(const QColor& c);
     QColor setBkColor(const QColor& c);
     const Pen& pen() const { return pen_; }
@@ -133,8 +150,9 @@ public:
         drawTextWrapped(r.left, r.top, r.right, r.bottom, text);
     }
     // Plain source copy of the whole picture to (x, y). Off scale 1, the picture `name` is
-    // drawn from `detailed(k)`, itself at k times its size, reduced to the device's pixels.
-    using Detailed = std::function<std::optional<QImage>(int resolution)>;
+    // `detailed(r, k)`: the picture for the device pixels of its layout rectangle r at k device
+    // pixels per layout pixel (without one, the picture itself reduced or enlarged to them).
+    using Detailed = std::function<QImage(const QRect& r, double deviceScale)>;
     void bitBlt(int x, int y, const QImage& picture, const QString& name = {},
                 const Detailed& detailed = {});
 

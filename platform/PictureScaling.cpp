@@ -91,64 +91,131 @@ QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, do
     const std::vector<Span> xs = spans(r.x(), r.width(), resolution, d.x(), d.width(), q);
     const std::vector<Span> ys = spans(r.y(), r.height(), resolution, d.y(), d.height(), q);
     // Sums of whole numbers do not depend on their order: each source row is first summed
-    // across every device column's span, then the rows of each device row's span are added.
-    struct Sum {
-        uint32_t red = 0, green = 0, blue = 0;
-    };
+    // across every device column's span (as differences of running sums along the row), then
+    // the rows of each device row's span are added.
     const int columns = d.width();
-    std::vector<Sum> across(static_cast<size_t>(columns));
-    std::vector<Sum> down(static_cast<size_t>(columns));
-    // The source rows' sums across, kept for the device row that follows when spans share a
-    // row (a scale just above a whole number) and made anew otherwise.
+    const int sourceWidth = src.width();
+    // The source columns that the spans reach beyond the picture's edges read the edge.
+    int left = 0, right = sourceWidth;
+    for (const Span& sx : xs) {
+        left = std::min(left, sx.from);
+        right = std::max(right, sx.to);
+    }
+    std::vector<uint32_t> runRed(static_cast<size_t>(right - left + 1));
+    std::vector<uint32_t> runGreen(runRed.size()), runBlue(runRed.size());
+    std::vector<uint32_t> across(3 * static_cast<size_t>(columns));
+    std::vector<uint32_t> down(3 * static_cast<size_t>(columns));
+    // The source row whose sums across are in `across`, kept for the device row that follows
+    // when spans share a row (a scale just above a whole number).
     int acrossRow = INT32_MIN;
     auto sumAcross = [&](int j) {
         if (j == acrossRow) return;
         acrossRow = j;
-        const auto* s = reinterpret_cast<const QRgb*>(
-            src.constScanLine(std::clamp(j, 0, src.height() - 1)));
-        const int last = src.width() - 1;
+        const auto* s =
+            reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(j, 0, src.height() - 1)));
+        const int last = sourceWidth - 1;
+        uint32_t r = 0, g = 0, b = 0;
+        runRed[0] = runGreen[0] = runBlue[0] = 0;
+        for (int i = left; i < right; ++i) {
+            const QRgb c = s[i < 0 ? 0 : i > last ? last : i];
+            const size_t at = static_cast<size_t>(i - left + 1);
+            runRed[at] = r += qRed(c);
+            runGreen[at] = g += qGreen(c);
+            runBlue[at] = b += qBlue(c);
+        }
         for (int px = 0; px < columns; ++px) {
             const Span sx = xs[static_cast<size_t>(px)];
-            Sum sum;
-            for (int i = sx.from; i < sx.to; ++i) {
-                const QRgb c = s[i < 0 ? 0 : i > last ? last : i];
-                sum.red += qRed(c);
-                sum.green += qGreen(c);
-                sum.blue += qBlue(c);
-            }
-            across[static_cast<size_t>(px)] = sum;
+            const size_t from = static_cast<size_t>(sx.from - left);
+            const size_t to = static_cast<size_t>(sx.to - left);
+            across[3 * size_t(px)] = runRed[to] - runRed[from];
+            across[3 * size_t(px) + 1] = runGreen[to] - runGreen[from];
+            across[3 * size_t(px) + 2] = runBlue[to] - runBlue[from];
         }
     };
     // Rounded means by multiplying with a reciprocal, which is exact for these numbers (x n
     // below 2^32 with x, n below 2^16), where three divisions a pixel were most of the cost.
-    std::vector<uint64_t> reciprocal;
-    auto mean = [&reciprocal](uint32_t sum, uint32_t n) {
-        const uint32_t x = sum + n / 2;
-        if (n >= 4096) return static_cast<int>(x / n);
-        if (reciprocal.size() <= n) reciprocal.resize(n + 1, 0);
-        uint64_t& m = reciprocal[n];
-        if (m == 0) m = (uint64_t(1) << 32) / n + 1;
-        return static_cast<int>((x * m) >> 32);
-    };
+    // The reciprocals of the pixel counts a device pixel can have are made once.
+    int widest = 1, tallest = 1;
+    for (const Span& sx : xs)
+        widest = std::max(widest, sx.to - sx.from);
+    for (const Span& sy : ys)
+        tallest = std::max(tallest, sy.to - sy.from);
+    constexpr uint32_t kReciprocals = 4096;
+    std::vector<uint64_t> reciprocal(
+        std::min<size_t>(kReciprocals, size_t(widest) * size_t(tallest) + 1), 0);
+    for (size_t n = 1; n < reciprocal.size(); ++n)
+        reciprocal[n] = (uint64_t(1) << 32) / n + 1;
+    std::vector<uint64_t> rowReciprocal(static_cast<size_t>(columns));
+    std::vector<uint32_t> rowCount(static_cast<size_t>(columns));
     QImage out(d.size(), QImage::Format_RGB32);
     for (int py = 0; py < d.height(); ++py) {
         const Span sy = ys[static_cast<size_t>(py)];
-        std::fill(down.begin(), down.end(), Sum{});
-        for (int j = sy.from; j < sy.to; ++j) {
-            sumAcross(j);
-            for (int px = 0; px < columns; ++px) {
-                down[static_cast<size_t>(px)].red += across[static_cast<size_t>(px)].red;
-                down[static_cast<size_t>(px)].green += across[static_cast<size_t>(px)].green;
-                down[static_cast<size_t>(px)].blue += across[static_cast<size_t>(px)].blue;
+        const uint32_t rows = static_cast<uint32_t>(sy.to - sy.from);
+        const uint32_t* sum = across.data();
+        if (rows > 1) {
+            std::fill(down.begin(), down.end(), 0u);
+            for (int j = sy.from; j < sy.to; ++j) {
+                sumAcross(j);
+                for (size_t c = 0; c < down.size(); ++c)
+                    down[c] += across[c];
             }
+            sum = down.data();
+        } else {
+            sumAcross(sy.from);
+        }
+        for (int px = 0; px < columns; ++px) {
+            const Span sx = xs[static_cast<size_t>(px)];
+            const uint32_t n = static_cast<uint32_t>(sx.to - sx.from) * rows;
+            rowCount[static_cast<size_t>(px)] = n;
+            rowReciprocal[static_cast<size_t>(px)] = n < reciprocal.size() ? reciprocal[n] : 0;
         }
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(py));
         for (int px = 0; px < columns; ++px) {
-            const Span sx = xs[static_cast<size_t>(px)];
-            const Sum& sum = down[static_cast<size_t>(px)];
-            const uint32_t n = static_cast<uint32_t>((sx.to - sx.from) * (sy.to - sy.from));
-            line[px] = qRgb(mean(sum.red, n), mean(sum.green, n), mean(sum.blue, n));
+            const uint32_t n = rowCount[static_cast<size_t>(px)];
+            const uint64_t m = rowReciprocal[static_cast<size_t>(px)];
+            auto mean = [n, m](uint32_t total) {
+                const uint32_t x = total + n / 2;
+                return static_cast<int>(m ? (x * m) >> 32 : x / n);
+            };
+            const uint32_t* t = sum + 3 * size_t(px);
+            line[px] = qRgb(mean(t[0]), mean(t[1]), mean(t[2]));
         }
+    }
+    return out;
+}
+
+QImage draftForDevice(const QImage& device, double fromScale, const QRect& r, double deviceScale,
+                      QRect* part) {
+    const QRect d = deviceRect(r, deviceScale);
+    const QRect from = deviceRect(r, fromScale);
+    *part = QRect();
+    if (d.isEmpty() || device.isNull() || device.size() != from.size()) return {};
+    const QImage src = device.convertToFormat(QImage::Format_RGB32);
+    const double ratio = fromScale / deviceScale;
+    // For one axis, the first device pixel and the source pixel of each from there on, while
+    // they fall on the source.
+    auto indices = [ratio](int first, int n, int at, int count, int* start) {
+        std::vector<int> out;
+        *start = first + n;
+        for (int p = first; p < first + n; ++p) {
+            const int i = static_cast<int>(std::floor((p + 0.5) * ratio)) - at;
+            if (i < 0 || i >= count) continue;
+            if (out.empty()) *start = p;
+            out.push_back(i);
+        }
+        return out;
+    };
+    int x0 = 0, y0 = 0;
+    const std::vector<int> xs = indices(d.x(), d.width(), from.x(), from.width(), &x0);
+    const std::vector<int> ys = indices(d.y(), d.height(), from.y(), from.height(), &y0);
+    if (xs.empty() || ys.empty()) return {};
+    *part = QRect(x0, y0, static_cast<int>(xs.size()), static_cast<int>(ys.size()));
+    QImage out(part->size(), QImage::Format_RGB32);
+    for (int py = 0; py < out.height(); ++py) {
+        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(ys[size_t(py)]));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(py));
+        for (int px = 0; px < out.width(); ++px)
+            line[px] = s[xs[size_t(px)]];
     }
     return out;
 }

@@ -23,3 +23,12 @@ QRect deviceRect(const QRect& r, double deviceScale);
 // resolution therefore gives the same pixels wherever the other is, near the inner picture,
 // the colour of its edge (the face is white round each numeral, as the numerals' edges are).
 QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, double deviceScale);
+
+// A quick stand-in for pictureForDevice(…, r, deviceScale): `device`, the picture of layout
+// rectangle `r` at `fromScale`, brought to deviceScale by taking for each device pixel the one
+// of the other scale under its centre, counted from the layout's origin. Only the device pixels
+// whose centres fall on the other scale's picture are made; `part` gets where they are. A
+// picture inside another at the same layout place therefore gives the outer one's pixels
+// wherever it has any (as it did at the other scale).
+QImage draftForDevice(const QImage& device, double fromScale, const QRect& r, double deviceScale,
+                      QRect* part);

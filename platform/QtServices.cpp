@@ -1,6 +1,8 @@
 // The real services: the computer's clock, Qt message boxes and dialogs, resource pictures.
+#include "pictures/drawing.h"
 #include "platform/HelpViewer.h"
 #include "platform/Message.h"
+#include "platform/PictureScaling.h"
 #include "platform/Platform.h"
 #include "platform/Scale.h"
 #include "platform/ScaledMessageBox.h"
@@ -11,6 +13,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -150,6 +153,37 @@ std::optional<QImage> PictureLoader::pictureAt(const QString& name, int resoluti
     QImage img(QStringLiteral(":/res/pictures/%1@%2x.png").arg(name).arg(resolution));
     if (img.isNull()) return std::nullopt;
     return img.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage PictureLoader::devicePicture(const QString& name, const QImage& atOne, const QRect& r,
+                                    double deviceScale) {
+    const QSize face(drawing::kFaceSize, drawing::kFaceSize);
+    if (name == QLatin1String("BAN") && atOne.size() == face && deviceScale > 1.0) {
+        // Drawn at the screen's pixels: no finer set is decoded and reduced, which cost most of
+        // a start on a 4K screen. Below scale 1 the reduction of the @2x set, whose greys
+        // blend the thin marks more softly than a palette could, and costs little there.
+        QImage out = drawing::faceWithoutNumerals(r, deviceScale);
+        const QPoint origin = deviceRect(r, deviceScale).topLeft();
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int num = 1; num <= 12; ++num) {
+            for (const drawing::Digit& d : drawing::numeralDigits(num)) {
+                const QString digit = QStringLiteral("NUM_%1").arg(d.digit);
+                const std::optional<QImage> small = picture(digit);
+                if (!small) continue;
+                const QRect box = d.box.translated(r.topLeft());
+                p.drawImage(deviceRect(box, deviceScale).topLeft() - origin,
+                            devicePicture(digit, *small, box, deviceScale));
+            }
+        }
+        return out;
+    }
+    const int resolution = pictureResolution(deviceScale);
+    const std::optional<QImage> finer =
+        resolution > 1 ? pictureAt(name, resolution) : std::optional<QImage>();
+    if (finer && finer->size() == atOne.size() * resolution)
+        return pictureForDevice(*finer, resolution, r, deviceScale);
+    return pictureForDevice(atOne, 1, r, deviceScale);
 }
 
 std::optional<QCursor> PictureLoader::cursor(const QString& name) {

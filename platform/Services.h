@@ -76,6 +76,13 @@ public:
     // The picture drawn at `resolution` times its size, for screens of more pixels; nothing
     // when there is none at that resolution.
     virtual std::optional<QImage> pictureAt(const QString& name, int resolution);
+    // The picture `name` (`atOne` at its own size) for the device pixels that layout rectangle
+    // `r` covers at `deviceScale` (see deviceRect). Above scale 1 the face is drawn from its
+    // vectors at that scale, with the numerals' own pictures on it; the others (and the face
+    // below scale 1) are the smallest finer set at or above the scale, reduced
+    // (pictureForDevice).
+    virtual QImage devicePicture(const QString& name, const QImage& atOne, const QRect& r,
+                                 double deviceScale);
     virtual std::optional<QCursor> cursor(const QString& name);
 };
 

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -272,6 +273,69 @@ private slots:
             QCOMPARE(device.size(), d.size());
             QCOMPARE(device, face.copy(d.translated(-faceOnDevice.topLeft())));
         }
+    }
+
+    // Above scale 1 the face is drawn at the screen's pixels from the vectors of its stored
+    // sets: at a whole scale it is that set, pixel for pixel; between them it differs from the
+    // finest set's reduction only along the edges (a palette grey where the reduction mixed),
+    // and its numerals are their own pictures at that place, so that a repaired one is seamless.
+    void theFaceIsDrawnAtTheScale_data() {
+        QTest::addColumn<double>("s");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("0.8 (the @2x set reduced)") << 0.8 << true;
+        QTest::newRow("1.37") << 1.37 << false;
+        QTest::newRow("2") << 2.0 << true;
+        QTest::newRow("3") << 3.0 << true;
+        QTest::newRow("5.5") << 5.5 << false;
+    }
+    void theFaceIsDrawnAtTheScale() {
+        QFETCH(double, s);
+        QFETCH(bool, whole);
+        PictureLoader loader;
+        const QRect at(10, 10, 361, 361);
+        const QImage face = loader.devicePicture(QStringLiteral("BAN"),
+                                                 *loader.picture(QStringLiteral("BAN")), at, s);
+        const int k = pictureResolution(s);
+        const QImage reduced =
+            pictureForDevice(*loader.pictureAt(QStringLiteral("BAN"), k), k, at, s);
+        QCOMPARE(face.size(), deviceRect(at, s).size());
+        int differ = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x)
+                differ += face.pixel(x, y) != reduced.pixel(x, y);
+        if (whole)
+            QCOMPARE(differ, 0);
+        else
+            QVERIFY2(differ * 100 < face.width() * face.height(),
+                     qPrintable(QString::number(differ)));
+        const QPoint origin = deviceRect(at, s).topLeft();
+        for (int num = 1; num <= 12; ++num) {
+            const QPoint c = numeralCentre(num);
+            for (int x :
+                 num < 10 ? std::vector<int>{c.x()} : std::vector<int>{c.x() - 8, c.x() + 8}) {
+                const int digit = num < 10 ? num : x < c.x() ? num / 10 : num % 10;
+                const QString name = QStringLiteral("NUM_%1").arg(digit);
+                const QRect r(x - 7, c.y() - 12, 14, 22);
+                const QImage device = loader.devicePicture(name, *loader.picture(name), r, s);
+                QCOMPARE(device, face.copy(deviceRect(r, s).translated(-origin)));
+            }
+        }
+    }
+
+    // While the window's edge is dragged, a new scale may first show a draft from the pictures
+    // of the scale before; the canvas is always what a whole repaint draws, and once the size
+    // rests it is the exact picture.
+    void aDragEndsInTheExactPicture() {
+        auto w = fittedWorld(QSize(800, 500));
+        QVERIFY(w);
+        for (int i = 1; i <= 4; ++i) {
+            w->win->resize(800 + 37 * i, 500 + 23 * i);
+            settle();
+            QVERIFY(w->win->client()->canvasFits());
+            QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        }
+        QTRY_VERIFY(!w->win->canvas().draft());
+        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
     }
 
     // Dialogs, message boxes and the help open at the window's scale, their texts whole.

@@ -8,6 +8,7 @@
 // colour that covers most of the pixel.
 #include "tools/pictures.h"
 
+#include "pictures/drawing.h"
 #include "platform/PictureScaling.h"
 
 #include <QDir>
@@ -31,7 +32,6 @@ const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kGreen = qRgb(0, 128, 0); // around the dial and under the plates' readings
 const QRgb kSilver = qRgb(192, 192, 192);
-const QRgb kGray = qRgb(128, 128, 128);
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kGround = qRgb(0, 127, 0); // the window's ground, behind the icon's face
@@ -43,7 +43,7 @@ const char* const kGothicFiles[] = {"/usr/share/fonts/opentype/ipafont-gothic/ip
 
 // Sub-pixels per pixel of a picture made at `resolution` times its size.
 int supersampling(int resolution) {
-    return std::max(2, (kScale + resolution - 1) / resolution);
+    return drawing::supersampling(resolution);
 }
 
 // A drawing layer for a picture of w x h at `resolution` times that size, itself
@@ -75,63 +75,10 @@ private:
     QImage img_;
 };
 
-bool isGrey(QRgb c) {
-    return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
-}
-
-QRgb nearestGrey(int v) {
-    if (v < 64) return kBlack;
-    if (v < 160) return kGray;
-    if (v < 224) return kSilver;
-    return kWhite;
-}
-
-QRgb nearestInPalette(QRgb c) {
-    QRgb best = kBlack;
-    int bestD = INT32_MAX;
-    for (QRgb p : palette()) {
-        const int dr = qRed(c) - qRed(p), dg = qGreen(c) - qGreen(p), db = qBlue(c) - qBlue(p);
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestD) {
-            bestD = d;
-            best = p;
-        }
-    }
-    return best;
-}
-
 // Reduces an opaque layer to the palette.
 QImage reduceToPalette(Layer& layer) {
-    const QImage& hi = layer.image();
     QImage out(layer.width(), layer.height(), QImage::Format_RGB32);
-    const int ss = layer.sub();
-    for (int y = 0; y < out.height(); ++y) {
-        for (int x = 0; x < out.width(); ++x) {
-            std::map<QRgb, int> count;
-            bool grey = true;
-            int sum = 0;
-            for (int j = 0; j < ss; ++j) {
-                const auto* line = reinterpret_cast<const QRgb*>(hi.constScanLine(y * ss + j));
-                for (int i = 0; i < ss; ++i) {
-                    const QRgb c = line[x * ss + i] | 0xFF000000u;
-                    ++count[c];
-                    grey = grey && isGrey(c);
-                    sum += qRed(c);
-                }
-            }
-            QRgb c;
-            if (grey) {
-                c = nearestGrey(sum / (ss * ss));
-            } else {
-                // std::map orders by colour, so ties always go the same way.
-                auto best = count.begin();
-                for (auto it = count.begin(); it != count.end(); ++it)
-                    if (it->second > best->second) best = it;
-                c = nearestInPalette(best->first);
-            }
-            out.setPixel(x, y, c);
-        }
-    }
+    drawing::reduceToPalette(layer.image(), layer.sub(), out, 0);
     return out;
 }
 
@@ -194,16 +141,8 @@ QPainterPath capsule(QPointF a, QPointF b, double width) {
     return s.createStroke(line).simplified();
 }
 
-QPainterPath disc(QPointF c, double r) {
-    QPainterPath p;
-    p.addEllipse(c, r, r);
-    return p;
-}
-
-// A point at radius r and angle a (radians clockwise from 12 o'clock) about c.
-QPointF polar(QPointF c, double r, double a) {
-    return {c.x() + r * std::sin(a), c.y() - r * std::cos(a)};
-}
+using drawing::disc;
+using drawing::polar;
 
 // ---------------------------------------------------------------------------------------------
 // Fonts
@@ -309,62 +248,13 @@ std::vector<QImage> makeDigits(const Fonts& fonts, int k) {
 // ---------------------------------------------------------------------------------------------
 // Face: 361 x 361, dial centre at the middle pixel (180, 180).
 
-// Centre of dial numeral `num` in window pixels, computed as the program places its numerals.
-QPoint numeralCentre(int num) {
-    double a = num == 12 ? 0.0 : num * 0.5235987756;
-    if (a > 3.14159265359) a = a - 6.28318530718;
-    return {static_cast<int>(std::sin(a) * 150.0 + 190.0),
-            static_cast<int>(190.0 - std::cos(a) * 150.0)};
-}
-
 QImage makeFace(const std::vector<QImage>& digits, int k) {
-    Layer layer(361, 361, kGreen, false, k);
-    const QPointF c(180.5, 180.5);
-    {
-        auto p = layer.painter();
-        p->setBrush(QColor(kBlack));
-        p->drawPath(disc(c, 180.5));
-        p->setBrush(QColor(kWhite));
-        p->drawPath(disc(c, 176.5));
-        p->setBrush(QColor(kBlack));
-        for (int i = 0; i < 60; ++i) {
-            const double a = i * 6.0 * M_PI / 180.0;
-            const bool hour = i % 5 == 0;
-            const double from = hour ? 169.5 : 172.5;
-            const double width = hour ? 5.0 : 2.0;
-            QPainterPath bar;
-            const QPointF n(std::cos(a) * width / 2, std::sin(a) * width / 2);
-            const QPointF p0 = polar(c, from, a), p1 = polar(c, 178.0, a);
-            bar.moveTo(p0 + n);
-            bar.lineTo(p1 + n);
-            bar.lineTo(p1 - n);
-            bar.lineTo(p0 - n);
-            bar.closeSubpath();
-            p->drawPath(bar);
-        }
-        if (k > 1) {
-            // White two pixels round each numeral: on a screen of other pixels than the
-            // picture's, a repaired numeral's edge then meets the same white on the face.
-            p->setBrush(QColor(kWhite));
-            for (int num = 1; num <= 12; ++num) {
-                const QPoint at = numeralCentre(num) - QPoint(10, 10);
-                const QRect box = num < 10 ? QRect(at.x() - 7, at.y() - 12, 14, 22)
-                                           : QRect(at.x() - 15, at.y() - 12, 30, 22);
-                p->drawRect(box.adjusted(-2, -2, 2, 2));
-            }
-        }
-    }
-    QImage face = reduceToPalette(layer);
+    QImage face =
+        drawing::faceWithoutNumerals(QRect(0, 0, drawing::kFaceSize, drawing::kFaceSize), k);
     // The numerals are the digit pictures themselves, where the program repaints them.
-    for (int num = 1; num <= 12; ++num) {
-        const QPoint at = numeralCentre(num) - QPoint(10, 10);
-        if (num < 10) {
-            paste(face, digits[num], k * (at.x() - 7), k * (at.y() - 12));
-        } else {
-            paste(face, digits[num / 10], k * (at.x() - 8 - 7), k * (at.y() - 12));
-            paste(face, digits[num % 10], k * (at.x() + 8 - 7), k * (at.y() - 12));
-        }
-    }
+    for (int num = 1; num <= 12; ++num)
+        for (const drawing::Digit& d : drawing::numeralDigits(num))
+            paste(face, digits[d.digit], k * d.box.x(), k * d.box.y());
     return face;
 }
 
@@ -583,10 +473,7 @@ QImage makeIcon(int size) {
 } // namespace
 
 QVector<QRgb> palette() {
-    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    return drawing::palette();
 }
 
 std::vector<Made> makeAll(QString* error) {

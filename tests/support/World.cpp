@@ -100,6 +100,9 @@ QImage World::freshPaint() {
 }
 
 void World::freshPaintInto(Canvas& scratch) {
+    // A draft's pictures come from those of the scales before it; an exact canvas's are
+    // reduced anew here, which also checks the ones it keeps.
+    if (win->canvas().draft() || scratch.draft()) scratch.sharePicturesOf(win->canvas());
     {
         Hdc dc(scratch);
         const Pen oldPen = dc.selectPen(Pen{QColor(), 1, true});
