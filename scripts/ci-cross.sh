@@ -50,7 +50,11 @@ if [ ${#missing[@]} -gt 0 ]; then
         done
     fi
 fi
+passed=0
 for t in "${run[@]}"; do
     KURUN_JOBS=$cores "scripts/build-$t.sh"
-    "scripts/test-$t.sh"
+    # Each check prints "ok ..."; the first that fails ends its script, and this one, non-zero.
+    "scripts/test-$t.sh" | tee "build-$t-test.log"
+    passed=$((passed + $(grep -c '^ok ' "build-$t-test.log")))
 done
+[ ${#run[@]} -eq 0 ] || echo "web and Windows: $passed passed, 0 failed"

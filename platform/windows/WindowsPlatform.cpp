@@ -1,4 +1,4 @@
-// Windows, run from a folder that may be on a USB stick: the IPA fonts travel in its fonts\
+// Windows, run from a folder that may be on a USB stick: the IPA fonts travel in its "fonts"
 // folder, and the teacher's file and the program's choices are kept beside kurun.exe so that
 // they go with the stick from one computer to the next.
 #include "platform/Platform.h"
