@@ -106,10 +106,15 @@ void nextSecond(FakeClock& clock) {
     if (clock.t.second == 0) clock.advance(-60);
 }
 
-[[gnu::noinline]] void profiledLoop(World& w, bool ticks, int n) {
+enum class Step { Paint, Tick, MinuteTick };
+
+[[gnu::noinline]] void profiledLoop(World& w, Step step, int n) {
     for (int i = 0; i < n; ++i) {
-        if (ticks) {
+        if (step == Step::Tick) {
             nextSecond(*w.clock);
+            w.tick();
+        } else if (step == Step::MinuteTick) {
+            w.clock->advance(60);
             w.tick();
         } else {
             w.win->repaintAll();
@@ -118,8 +123,11 @@ void nextSecond(FakeClock& clock) {
     }
 }
 
-// Profile mode (under callgrind): `n` live ticks, or whole Paints, each with its repaint; with
-// a window size (`3840x2160`) the layout follows a window of that size.
+// Profile mode (under callgrind): `n` live ticks, minute-change ticks or whole Paints, each
+// with its repaint; with a window size (`3840x2160`) the layout follows a window of that size.
+// `--first-ticks` counts the clock's first `n` seconds from its start in a fresh process
+// (the box ticked included), as a child who ticks じどう sees them; the others come after
+// every second's hand has been seen once.
 int profile(const QByteArray& what, int n, const QByteArray& size) {
     const QList<QByteArray> wh = size.split('x');
     const bool sized = wh.size() == 2;
@@ -129,11 +137,22 @@ int profile(const QByteArray& what, int n, const QByteArray& size) {
     w.show();
     if (sized) w.win->resize(wh[0].toInt(), wh[1].toInt());
     QApplication::processEvents();
-    if (what == "--ticks") w.win->cmove->click();
+    const Step step = what == "--paints"         ? Step::Paint
+                      : what == "--minute-ticks" ? Step::MinuteTick
+                                                 : Step::Tick;
+    if (what == "--first-ticks") {
+        CALLGRIND_TOGGLE_COLLECT;
+        w.win->cmove->click();
+        QApplication::processEvents();
+        profiledLoop(w, step, n);
+        CALLGRIND_TOGGLE_COLLECT;
+        return 0;
+    }
+    if (step != Step::Paint) w.win->cmove->click();
     QApplication::processEvents();
-    profiledLoop(w, what == "--ticks", 120); // warm: every second's hand seen once
+    profiledLoop(w, step, 120); // warm: every second's hand seen once
     CALLGRIND_TOGGLE_COLLECT;
-    profiledLoop(w, what == "--ticks", n);
+    profiledLoop(w, step, n);
     CALLGRIND_TOGGLE_COLLECT;
     return 0;
 }

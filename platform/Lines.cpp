@@ -1,12 +1,13 @@
 #include "platform/Lines.h"
 
 #include <QImage>
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <QPaintDevice>
 #include <QTransform>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <type_traits>
@@ -74,50 +75,83 @@ std::map<LineKey, LinePixels>& store() {
 }
 constexpr std::size_t kStoreSize = 128;
 
-// Draws the line in bands onto a blank mask of its device box, with the device transform
-// moved by whole pixels, and reads back the runs of drawn pixels. The mask has a byte a pixel,
-// so empty stretches are skipped eight pixels at a time.
+// The columns of device row `y` that a line from `a` to `b` (device points) with a pen `reach`
+// device pixels wide on each side can fill: a pixel is filled only if its centre lies within
+// the pen's half width of the line (its round caps included), so the centres within `reach`
+// of the points of the line within `reach` of the row's centre hold them all.
+std::pair<int, int> rowColumns(QPointF a, QPointF b, int y, qreal reach) {
+    const qreal cy = y + 0.5;
+    qreal from = 0, to = 1;
+    const qreal dy = b.y() - a.y();
+    if (std::abs(dy) < 1e-9) {
+        if (std::abs(a.y() - cy) > reach) return {1, 0};
+    } else {
+        from = (cy - reach - a.y()) / dy;
+        to = (cy + reach - a.y()) / dy;
+        if (from > to) std::swap(from, to);
+        from = std::max<qreal>(from, 0);
+        to = std::min<qreal>(to, 1);
+        if (from > to) return {1, 0};
+    }
+    const qreal x0 = a.x() + from * (b.x() - a.x()), x1 = a.x() + to * (b.x() - a.x());
+    return {static_cast<int>(std::floor(std::min(x0, x1) - reach - 0.5)),
+            static_cast<int>(std::ceil(std::max(x0, x1) + reach))};
+}
+
+// Draws the line band by band onto a blank mask as wide as its device box and one band high,
+// with the device transform moved by whole pixels, and reads back the runs of drawn pixels.
+// The mask being the band, the raster engine fills only the band's rows, each band below the
+// thread pool's threshold, and it leaves the caps of the other bands unflattened (a curve wholly
+// outside the device becomes its chord, which changes no pixel inside it). Only the columns each
+// row can hold are read.
 template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b) {
     const QRect box = lineDeviceBounds(p, a, b);
-    QImage mask(box.size(), QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter q(&mask);
-        q.setRenderHint(QPainter::Antialiasing, false);
-        q.setWorldTransform(p.deviceTransform() * QTransform::fromTranslate(-box.left(), -box.top()));
-        QPen pen = p.pen();
-        pen.setColor(Qt::black);
-        q.setPen(pen);
-        drawLineInBands(q, a, b);
-    }
+    const QTransform t = p.deviceTransform();
+    const qreal w = p.pen().widthF();
+    // Half the pen, flattening and fixed-point rounding included, with room to spare.
+    const qreal reach = t.mapRect(QRectF(0, 0, w, w)).width() / 2 + 2;
+    const QPointF da = t.map(QPointF(a)), db = t.map(QPointF(b));
+    QImage mask(box.width(), std::min(kLineBand, box.height()), QImage::Format_Alpha8);
+    QPen pen = p.pen();
+    pen.setColor(Qt::black);
     LinePixels found;
-    std::vector<QRect> bands((mask.height() + kLineBand - 1) / kLineBand);
-    const int width = mask.width();
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar* row = mask.constScanLine(y);
-        for (int x = 0; x < width;) {
-            if (x + 8 <= width) {
-                uint64_t eight;
-                std::memcpy(&eight, row + x, sizeof eight);
-                if (eight == 0) {
-                    x += 8;
+    for (int top = box.top(); top <= box.bottom(); top += kLineBand) {
+        mask.fill(0);
+        {
+            QPainter q(&mask);
+            q.setRenderHint(QPainter::Antialiasing, false);
+            q.setWorldTransform(t * QTransform::fromTranslate(-box.left(), -top));
+            q.setPen(pen);
+            q.drawLine(a, b);
+        }
+        int left = INT_MAX, right = INT_MIN, first = INT_MAX, last = INT_MIN;
+        const int rows = std::min(top + mask.height(), box.bottom() + 1);
+        for (int y = top; y < rows; ++y) {
+            auto [from, to] = rowColumns(da, db, y, reach);
+            from = std::max(from, box.left()) - box.left();
+            to = std::min(to, box.right()) - box.left();
+            const uchar* row = mask.constScanLine(y - top);
+            for (int x = from; x <= to;) {
+                if (row[x] == 0) {
+                    ++x;
                     continue;
                 }
+                int end = x;
+                while (end <= to && row[end] != 0)
+                    ++end;
+                found.runs.push_back({y, x + box.left(), end - x});
+                left = std::min(left, x + box.left());
+                right = std::max(right, end - 1 + box.left());
+                first = std::min(first, y);
+                last = std::max(last, y);
+                x = end;
             }
-            if (row[x] == 0) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < width && row[end] != 0) ++end;
-            found.runs.push_back({y + box.top(), x + box.left(), end - x});
-            bands[y / kLineBand] |= QRect(x + box.left(), y + box.top(), end - x, 1);
-            x = end;
         }
-    }
-    for (const QRect& band : bands) {
-        found.bounds |= band;
-        if (!band.isEmpty()) found.shape += band;
+        if (left <= right) {
+            const QRect band(QPoint(left, first), QPoint(right, last));
+            found.bounds |= band;
+            found.shape += band;
+        }
     }
     return found;
 }
@@ -129,15 +163,14 @@ template <class Point> QRegion invertLine(QPainter& p, Point a, Point b) {
     const QPen pen = p.pen();
     if (!image || image->format() != QImage::Format_RGB32 || p.hasClipping() ||
         p.compositionMode() != QPainter::RasterOp_NotDestination || pen.style() != Qt::SolidLine ||
-        pen.isCosmetic() || pen.widthF() <= 1 ||
-        p.testRenderHint(QPainter::Antialiasing)) {
+        pen.isCosmetic() || pen.widthF() <= 1 || p.testRenderHint(QPainter::Antialiasing)) {
         drawLineInBands(p, a, b);
         return QRegion(lineDeviceBounds(p, a, b));
     }
     const QTransform t = p.deviceTransform();
-    const LineKey key{qreal(a.x()), qreal(a.y()), qreal(b.x()), qreal(b.y()), pen.widthF(),
-                      t.m11(),      t.m12(),      t.m21(),      t.m22(),      t.dx(),
-                      t.dy(),       std::is_same_v<Point, QPoint>};
+    const LineKey key{qreal(a.x()), qreal(a.y()), qreal(b.x()), qreal(b.y()),
+                      pen.widthF(), t.m11(),      t.m12(),      t.m21(),
+                      t.m22(),      t.dx(),       t.dy(),       std::is_same_v<Point, QPoint>};
     auto& lines = store();
     auto it = lines.find(key);
     if (it == lines.end()) {
@@ -158,8 +191,21 @@ template <class Point> QRegion invertLine(QPainter& p, Point a, Point b) {
             from = std::max(from, 0);
             to = std::min(to, inside.width());
         }
-        QRgb* px = bits + r.y * stride;
-        for (int x = from; x < to; ++x) px[x] = ~px[x] | 0xFF000000u;
+        // Two pixels at a time: a long hand at a large scale inverts some ten thousand.
+        uchar* px = reinterpret_cast<uchar*>(bits + r.y * stride + from);
+        int n = to - from;
+        for (; n >= 2; n -= 2, px += 8) {
+            uint64_t two;
+            std::memcpy(&two, px, sizeof two);
+            two = ~two | 0xFF000000FF000000u;
+            std::memcpy(px, &two, sizeof two);
+        }
+        if (n > 0) {
+            QRgb one;
+            std::memcpy(&one, px, sizeof one);
+            one = ~one | 0xFF000000u;
+            std::memcpy(px, &one, sizeof one);
+        }
     }
     return within ? line.shape : line.shape & inside;
 }

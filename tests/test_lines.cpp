@@ -49,14 +49,23 @@ QList<QPoint> tips() {
 
 enum class Way { Plain, Banded, Kept };
 
-void drawAll(QImage& img, const Case& c, Way way) {
+// The second hand's sixty places, as the live clock turns it.
+QList<QPoint> secondHandTips() {
+    QList<QPoint> t;
+    for (int s = 0; s < 60; ++s)
+        t << QPoint(190 + static_cast<int>(std::lround(160 * std::sin(s * M_PI / 30))),
+                    190 - static_cast<int>(std::lround(160 * std::cos(s * M_PI / 30))));
+    return t;
+}
+
+void drawAll(QImage& img, const Case& c, Way way, const QList<QPoint>& ends = tips()) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.scale(c.scale, c.scale);
     p.setPen(
         QPen(Qt::blue, c.width <= 1 ? 0 : c.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (c.invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
-    for (const QPoint& tip : tips()) {
+    for (const QPoint& tip : ends) {
         if (c.centred) {
             const QPointF a = QPointF(190.5, 190.5), b = QPointF(tip) + QPointF(0.5, 0.5);
             if (way == Way::Banded) drawLineInBands(p, a, b);
@@ -146,6 +155,26 @@ private slots:
             drawAll(drawn, c, way);
             QVERIFY(drawn == ground(c.scale, c.ratio));
         }
+    }
+
+    // The second hand at each of its sixty places, at the scales of large screens too (3840 x
+    // 2160 filled: 5.31 under a menu bar, 5.49 without), inverted from its kept pixels, has the
+    // plain drawing's pixels, and a second inversion restores the ground.
+    void secondHandSameAsPlain_data() {
+        QTest::addColumn<qreal>("scale");
+        for (qreal scale : {1.0, 2.0, 3.0, 4.25, 5.3125, 3840.0 / 700, 7.5})
+            QTest::addRow("scale %.4f", scale) << scale;
+    }
+    void secondHandSameAsPlain() {
+        QFETCH(qreal, scale);
+        const Case c{scale, 1, 2, true, scale != 1};
+        QImage plain = ground(c.scale, c.ratio);
+        QImage kept = plain.copy();
+        drawAll(plain, c, Way::Plain, secondHandTips());
+        drawAll(kept, c, Way::Kept, secondHandTips());
+        QVERIFY(plain == kept);
+        drawAll(kept, c, Way::Kept, secondHandTips());
+        QVERIFY(kept == ground(c.scale, c.ratio));
     }
 
     // The bounds hold every pixel the line drew.
