@@ -1,7 +1,7 @@
 #include "platform/Hdc.h"
 
-#include "platform/Lines.h"
 #include "core/linebreak.h"
+#include "platform/Lines.h"
 
 #include "platform/PictureScaling.h"
 
@@ -11,15 +11,11 @@
 
 namespace {
 constexpr std::size_t kKeptScales = 4;
-
-// Draws a line in bands and returns the device pixels it can have touched.
-template <class Point> QRect drawnLine(QPainter& painter, Point a, Point b) {
-    drawLineInBands(painter, a, b);
-    return lineDeviceBounds(painter, a, b);
-}
 } // namespace
 
-Canvas::Canvas(QSize size, double scale, double dpr) { reset(size, scale, dpr); }
+Canvas::Canvas(QSize size, double scale, double dpr) {
+    reset(size, scale, dpr);
+}
 
 Canvas::~Canvas() {
     if (painter_ && painter_->isActive()) painter_->end();
@@ -123,14 +119,28 @@ Hdc::~Hdc() {
     --liveSurfaces;
 }
 
-int Hdc::liveCount() { return liveSurfaces; }
+int Hdc::liveCount() {
+    return liveSurfaces;
+}
 
-Pen Hdc::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
-Brush Hdc::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
-Rop2 Hdc::setRop2(Rop2 mode) { return std::exchange(rop_, mode); }
-QFont Hdc::selectFont(const QFont& font) { return std::exchange(font_, font); }
-QColor Hdc::setTextColor(const QColor& c) { return std::exchange(text_, c); }
-QColor Hdc::setBkColor(const QColor& c) { return std::exchange(bk_, c); }
+Pen Hdc::selectPen(const Pen& pen) {
+    return std::exchange(pen_, pen);
+}
+Brush Hdc::selectBrush(const Brush& brush) {
+    return std::exchange(brush_, brush);
+}
+Rop2 Hdc::setRop2(Rop2 mode) {
+    return std::exchange(rop_, mode);
+}
+QFont Hdc::selectFont(const QFont& font) {
+    return std::exchange(font_, font);
+}
+QColor Hdc::setTextColor(const QColor& c) {
+    return std::exchange(text_, c);
+}
+QColor Hdc::setBkColor(const QColor& c) {
+    return std::exchange(bk_, c);
+}
 
 QPainter& Hdc::p() {
     QPainter& painter = *painter_;
@@ -205,23 +215,18 @@ void Hdc::ellipse(int l, int t, int r, int b) {
         painter.drawEllipse(centred(l, t, r, b));
 }
 
-void Hdc::moveTo(int x, int y) { pos_ = QPoint(x, y); }
+void Hdc::moveTo(int x, int y) {
+    pos_ = QPoint(x, y);
+}
 
 void Hdc::lineTo(int x, int y) {
     QPainter& painter = p();
     applyPen(painter);
-    if (!pen_.null && canvas_.exact()) {
-        if (rop_ == Rop2::Not)
-            canvas_.touch(invertLine(painter, pos_, QPoint(x, y)));
-        else
-            canvas_.touch(drawnLine(painter, pos_, QPoint(x, y)));
-    } else if (!pen_.null) {
-        const QPointF a = QPointF(pos_) + kPixelCentre, b = QPointF(x, y) + kPixelCentre;
-        if (rop_ == Rop2::Not)
-            canvas_.touch(invertLine(painter, a, b));
-        else
-            canvas_.touch(drawnLine(painter, a, b));
-    }
+    if (!pen_.null && canvas_.exact())
+        canvas_.touch(drawLineKept(painter, pos_, QPoint(x, y)));
+    else if (!pen_.null)
+        canvas_.touch(
+            drawLineKept(painter, QPointF(pos_) + kPixelCentre, QPointF(x, y) + kPixelCentre));
     pos_ = QPoint(x, y);
 }
 
@@ -233,8 +238,9 @@ void Hdc::textOut(int x, int y, const QString& text) {
     painter.setBackgroundMode(Qt::OpaqueMode);
     const QFontMetrics fm(font_);
     // Glyphs may overhang the advance a little.
-    touch(painter, QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
-                       fm.boundingRect(text).translated(x, y + fm.ascent()),
+    touch(painter,
+          QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
+              fm.boundingRect(text).translated(x, y + fm.ascent()),
           0);
     painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), bk_);
     painter.drawText(QRect(x, y, fm.horizontalAdvance(text), fm.height()),

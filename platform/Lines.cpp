@@ -61,19 +61,34 @@ struct LinePixels {
     QRect bounds;  // device pixels of the runs
     QRegion shape; // the same, as the boxes of the runs of each band of rows
     std::vector<Run> runs;
+    std::uint64_t used = 0; // when last drawn
 };
 
 using LineKey =
     std::tuple<qreal, qreal, qreal, qreal, qreal, qreal, qreal, qreal, qreal, qreal, qreal, bool>;
 
-// The lines' pixels by line, pen width and device transform. A handful of lines are
-// inverted again and again (the second hand); the rest come and go, so the store is simply
-// emptied when it is full.
-std::map<LineKey, LinePixels>& store() {
-    static std::map<LineKey, LinePixels> lines;
-    return lines;
+// The lines' pixels by line, pen width and device transform. A handful of lines are drawn
+// again and again (the second hand at its sixty places, each twice a minute; the other hands
+// taken off where they were drawn); the rest come and go.
+struct Store {
+    std::map<LineKey, LinePixels> lines;
+    std::uint64_t uses = 0;
+    // Lets go of the lines not drawn lately, or of all if every one was.
+    void forgetOld() {
+        const std::size_t before = lines.size();
+        std::erase_if(lines, [this](const auto& e) { return e.second.used + kRecentUses < uses; });
+        if (lines.size() == before) lines.clear();
+    }
+    // More than a minute of the live clock: 120 uses of the second hand and a few of the
+    // others, so that its sixty places stay while other lines come and go.
+    static constexpr std::uint64_t kRecentUses = 150;
+};
+Store& store() {
+    static Store kept;
+    return kept;
 }
-constexpr std::size_t kStoreSize = 128;
+// At most some 10 KiB each for a hand across a 4K screen.
+constexpr std::size_t kStoreSize = 192;
 
 // The columns of device row `y` that a line from `a` to `b` (device points) with a pen `reach`
 // device pixels wide on each side can fill: a pixel is filled only if its centre lies within
@@ -112,11 +127,12 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
     const qreal reach = t.mapRect(QRectF(0, 0, w, w)).width() / 2 + 2;
     const QPointF da = t.map(QPointF(a)), db = t.map(QPointF(b));
     QImage mask(box.width(), std::min(kLineBand, box.height()), QImage::Format_Alpha8);
+    // Blank once: each band's columns are blanked again as they are read.
+    mask.fill(0);
     QPen pen = p.pen();
     pen.setColor(Qt::black);
     LinePixels found;
     for (int top = box.top(); top <= box.bottom(); top += kLineBand) {
-        mask.fill(0);
         {
             QPainter q(&mask);
             q.setRenderHint(QPainter::Antialiasing, false);
@@ -130,7 +146,7 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
             auto [from, to] = rowColumns(da, db, y, reach);
             from = std::max(from, box.left()) - box.left();
             to = std::min(to, box.right()) - box.left();
-            const uchar* row = mask.constScanLine(y - top);
+            uchar* row = mask.scanLine(y - top);
             for (int x = from; x <= to;) {
                 if (row[x] == 0) {
                     ++x;
@@ -146,6 +162,7 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
                 last = std::max(last, y);
                 x = end;
             }
+            if (from <= to) std::memset(row + from, 0, static_cast<size_t>(to - from + 1));
         }
         if (left <= right) {
             const QRect band(QPoint(left, first), QPoint(right, last));
@@ -158,12 +175,21 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
 
 } // namespace
 
-template <class Point> QRegion invertLine(QPainter& p, Point a, Point b) {
+template <class Point> QRegion drawLineKept(QPainter& p, Point a, Point b) {
     auto* image = dynamic_cast<QImage*>(p.device());
     const QPen pen = p.pen();
+    const bool invert = p.compositionMode() == QPainter::RasterOp_NotDestination;
+    // An opaque plain colour, drawn over or in place of the pixels, sets each pixel it covers.
+    const bool opaque = (p.compositionMode() == QPainter::CompositionMode_SourceOver ||
+                         p.compositionMode() == QPainter::CompositionMode_Source) &&
+                        pen.color().spec() == QColor::Rgb && pen.color().alpha() == 255 &&
+                        p.opacity() == 1.0;
     if (!image || image->format() != QImage::Format_RGB32 || p.hasClipping() ||
-        p.compositionMode() != QPainter::RasterOp_NotDestination || pen.style() != Qt::SolidLine ||
-        pen.isCosmetic() || pen.widthF() <= 1 || p.testRenderHint(QPainter::Antialiasing)) {
+        !(invert || opaque) || pen.style() != Qt::SolidLine ||
+        pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.widthF() <= 1 ||
+        p.testRenderHint(QPainter::Antialiasing) ||
+        (!invert && lineDeviceBounds(p, a, b).height() <= kLineBand)) {
+        // A line in a colour within one band is drawn in one fill, cheaper than finding it.
         drawLineInBands(p, a, b);
         return QRegion(lineDeviceBounds(p, a, b));
     }
@@ -171,12 +197,13 @@ template <class Point> QRegion invertLine(QPainter& p, Point a, Point b) {
     const LineKey key{qreal(a.x()), qreal(a.y()), qreal(b.x()), qreal(b.y()),
                       pen.widthF(), t.m11(),      t.m12(),      t.m21(),
                       t.m22(),      t.dx(),       t.dy(),       std::is_same_v<Point, QPoint>};
-    auto& lines = store();
-    auto it = lines.find(key);
-    if (it == lines.end()) {
-        if (lines.size() >= kStoreSize) lines.clear();
-        it = lines.emplace(key, findPixels(p, a, b)).first;
+    Store& kept = store();
+    auto it = kept.lines.find(key);
+    if (it == kept.lines.end()) {
+        if (kept.lines.size() >= kStoreSize) kept.forgetOld();
+        it = kept.lines.emplace(key, findPixels(p, a, b)).first;
     }
+    it->second.used = ++kept.uses;
     // The painter writes straight into the image's pixels too; they are not shared while it
     // is active, so writing them here needs no detach.
     const QRect inside = image->rect();
@@ -184,15 +211,22 @@ template <class Point> QRegion invertLine(QPainter& p, Point a, Point b) {
     const qsizetype stride = image->bytesPerLine() / 4;
     const LinePixels& line = it->second;
     const bool within = inside.contains(line.bounds);
+    const QRgb colour = pen.color().rgb() | 0xFF000000u;
     for (const Run& r : line.runs) {
         int from = r.x, to = r.x + r.len;
         if (!within) {
             if (r.y < 0 || r.y >= inside.height()) continue;
             from = std::max(from, 0);
             to = std::min(to, inside.width());
+            if (from >= to) continue;
+        }
+        QRgb* row = bits + r.y * stride;
+        if (!invert) {
+            std::fill(row + from, row + to, colour);
+            continue;
         }
         // Two pixels at a time: a long hand at a large scale inverts some ten thousand.
-        uchar* px = reinterpret_cast<uchar*>(bits + r.y * stride + from);
+        auto* px = reinterpret_cast<uchar*>(row + from);
         int n = to - from;
         for (; n >= 2; n -= 2, px += 8) {
             uint64_t two;
@@ -214,5 +248,5 @@ template QRect lineDeviceBounds(const QPainter&, QPoint, QPoint);
 template QRect lineDeviceBounds(const QPainter&, QPointF, QPointF);
 template void drawLineInBands(QPainter&, QPoint, QPoint);
 template void drawLineInBands(QPainter&, QPointF, QPointF);
-template QRegion invertLine(QPainter&, QPoint, QPoint);
-template QRegion invertLine(QPainter&, QPointF, QPointF);
+template QRegion drawLineKept(QPainter&, QPoint, QPoint);
+template QRegion drawLineKept(QPainter&, QPointF, QPointF);

@@ -23,10 +23,12 @@ template <class Point> QRect lineDeviceBounds(const QPainter& p, Point a, Point 
 // are the plain drawing's. The painter's clip is replaced and left off.
 template <class Point> void drawLineInBands(QPainter& p, Point a, Point b);
 
-// Inverts the pixels of the line from `a` to `b` in the painter's pen, exactly as drawLine does
-// with a wide pen in RasterOp_NotDestination on an RGB32 image without a clip (otherwise it
-// draws the line in bands; a cosmetic pen's line near the image's edge is cut differently). The pixels of each line are found once, by drawing it in bands, and kept: the second
-// hand is inverted twice a second at one of sixty angles. Returns the device pixels it can
-// have touched: for a kept line, the boxes of its pixels in each band of rows, so that a long
-// slanting hand at a large scale sends a strip to the screen, not a square.
-template <class Point> QRegion invertLine(QPainter& p, Point a, Point b);
+// Draws the line from `a` to `b` in the painter's pen, exactly as drawLine does, with a wide
+// pen on an RGB32 image without a clip, either inverting (RasterOp_NotDestination) or in an
+// opaque plain colour (otherwise it draws the line in bands; a cosmetic pen's line near the
+// image's edge is cut differently). The pixels of each line are found once, by drawing it band
+// by band onto a mask, and kept: the second hand is inverted twice a minute at each of sixty
+// angles, and the other hands are taken off where they were drawn. Returns the device pixels
+// it can have touched: for a kept line, the boxes of its pixels in each band of rows, so that
+// a long slanting hand at a large scale sends a strip to the screen, not a square.
+template <class Point> QRegion drawLineKept(QPainter& p, Point a, Point b);

@@ -1,6 +1,6 @@
-// Lines drawn through bands, and lines inverted from their kept pixels, have the pixels of
-// the plain drawing at every scale, and never make the drawing thread wait for Qt's thread
-// pool.
+// Lines drawn through bands, and lines drawn from their kept pixels (inverted or in a colour),
+// have the pixels of the plain drawing at every scale, and never make the drawing thread wait
+// for Qt's thread pool.
 #include "platform/Lines.h"
 
 #include <QDir>
@@ -69,12 +69,12 @@ void drawAll(QImage& img, const Case& c, Way way, const QList<QPoint>& ends = ti
         if (c.centred) {
             const QPointF a = QPointF(190.5, 190.5), b = QPointF(tip) + QPointF(0.5, 0.5);
             if (way == Way::Banded) drawLineInBands(p, a, b);
-            if (way == Way::Kept) invertLine(p, a, b);
+            if (way == Way::Kept) drawLineKept(p, a, b);
             if (way == Way::Plain) p.drawLine(a, b);
             continue;
         }
         if (way == Way::Banded) drawLineInBands(p, QPoint(190, 190), tip);
-        if (way == Way::Kept) invertLine(p, QPoint(190, 190), tip);
+        if (way == Way::Kept) drawLineKept(p, QPoint(190, 190), tip);
         if (way == Way::Plain) p.drawLine(QPoint(190, 190), tip);
     }
 }
@@ -138,9 +138,10 @@ private slots:
         for (const auto& [name, c] : cases) {
             QTest::addRow("%s%s, banded", name.constData(), c.invert ? ", inverted" : "")
                 << c << Way::Banded;
-            // Kept pixels serve inversions with wide pens only.
-            if (c.invert && c.width > 1)
-                QTest::addRow("%s, inverted, kept", name.constData()) << c << Way::Kept;
+            // Kept pixels serve wide pens only.
+            if (c.width > 1)
+                QTest::addRow("%s%s, kept", name.constData(), c.invert ? ", inverted" : "")
+                    << c << Way::Kept;
         }
     }
     void sameAsPlain() {
@@ -194,8 +195,8 @@ private slots:
                 if (c.invert) p.setCompositionMode(QPainter::RasterOp_NotDestination);
                 bounds = lineDeviceBounds(p, QPoint(190, 190), tip);
                 const QRegion kept =
-                    c.invert ? invertLine(p, QPoint(190, 190), tip)
-                             : (drawLineInBands(p, QPoint(190, 190), tip), QRegion(bounds));
+                    c.width > 1 ? drawLineKept(p, QPoint(190, 190), tip)
+                                : (drawLineInBands(p, QPoint(190, 190), tip), QRegion(bounds));
                 QVERIFY((kept - bounds).isEmpty());
                 region = kept;
             }
@@ -216,7 +217,7 @@ private slots:
             for (int width : {1, 2, 8})
                 for (bool invert : {false, true}) {
                     const Case c{scale, 1, width, invert};
-                    QVERIFY2(!drawingUsesThePool(c, invert ? Way::Kept : Way::Banded),
+                    QVERIFY2(!drawingUsesThePool(c, width > 1 ? Way::Kept : Way::Banded),
                              qPrintable(QStringLiteral("scale %1, width %2%3")
                                             .arg(scale)
                                             .arg(width)
