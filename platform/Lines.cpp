@@ -129,24 +129,25 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
     QImage mask(box.width(), std::min(kLineBand, box.height()), QImage::Format_Alpha8);
     // Blank once: each band's columns are blanked again as they are read.
     mask.fill(0);
+    uchar* const bits = mask.bits();
+    const qsizetype stride = mask.bytesPerLine();
     QPen pen = p.pen();
     pen.setColor(Qt::black);
+    // One painter for every band: only its transform moves.
+    QPainter q(&mask);
+    q.setRenderHint(QPainter::Antialiasing, false);
+    q.setPen(pen);
     LinePixels found;
     for (int top = box.top(); top <= box.bottom(); top += kLineBand) {
-        {
-            QPainter q(&mask);
-            q.setRenderHint(QPainter::Antialiasing, false);
-            q.setWorldTransform(t * QTransform::fromTranslate(-box.left(), -top));
-            q.setPen(pen);
-            q.drawLine(a, b);
-        }
+        q.setWorldTransform(t * QTransform::fromTranslate(-box.left(), -top));
+        q.drawLine(a, b);
         int left = INT_MAX, right = INT_MIN, first = INT_MAX, last = INT_MIN;
         const int rows = std::min(top + mask.height(), box.bottom() + 1);
         for (int y = top; y < rows; ++y) {
             auto [from, to] = rowColumns(da, db, y, reach);
             from = std::max(from, box.left()) - box.left();
             to = std::min(to, box.right()) - box.left();
-            uchar* row = mask.scanLine(y - top);
+            uchar* row = bits + (y - top) * stride;
             for (int x = from; x <= to;) {
                 if (row[x] == 0) {
                     ++x;
