@@ -43,8 +43,14 @@ ClientArea::ClientArea(QWidget* parent)
         const QPointF at = origin();
         const double dpr = canvas_.dpr();
         QRegion shown;
-        for (const QRect& r : touched)
-            shown += QRectF(at + QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+        if (dpr == 1.0 && at == at.toPoint()) {
+            // Pixel for pixel: the same boxes, moved (a hand's strip is some forty of them).
+            shown = touched.translated(at.toPoint());
+        } else {
+            for (const QRect& r : touched)
+                shown +=
+                    QRectF(at + QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+        }
         if (!shown.isEmpty()) update(shown);
         if (renewPending_) {
             renewPending_ = false;
@@ -160,10 +166,10 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     // thread pool.
     QBackingStore* store = backingStore();
     auto* target = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
-    const bool sameBytes = target && canvas.format() == QImage::Format_RGB32 &&
-                           (target->format() == QImage::Format_RGB32 ||
-                            target->format() == QImage::Format_ARGB32 ||
-                            target->format() == QImage::Format_ARGB32_Premultiplied);
+    const bool sameBytes =
+        target && canvas.format() == QImage::Format_RGB32 &&
+        (target->format() == QImage::Format_RGB32 || target->format() == QImage::Format_ARGB32 ||
+         target->format() == QImage::Format_ARGB32_Premultiplied);
     if (ground.isEmpty() && sameBytes && target->devicePixelRatio() == 1.0 &&
         canvas_.dpr() == 1.0) {
         const QPoint origin = shown.topLeft().toPoint();
@@ -184,7 +190,8 @@ void ClientArea::paintEvent(QPaintEvent* e) {
         return;
     }
     QPainter p(this);
-    for (const QRect& r : ground) p.fillRect(r, QColor(0, 127, 0));
+    for (const QRect& r : ground)
+        p.fillRect(r, QColor(0, 127, 0));
     // In bands of the canvas's rows, so that Qt's raster engine copies them on this thread;
     // in device pixels, so that at a fractional pixel ratio each is a plain copy that covers
     // every pixel of its rows.

@@ -53,13 +53,18 @@ template <class Point> void drawLineInBands(QPainter& p, Point a, Point b) {
 
 namespace {
 
+// Rows of the device per box of a kept line's shape: the boxes of a slanting line hold some
+// three times its pixels, not ten times as a band's box would, at a 4K screen's scale, for the
+// screen to be sent; more of them would cost more in rectangles than they save in pixels.
+constexpr int kShapeRows = kLineBand / 4;
+
 struct Run {
     int y, x, len;
 };
 
 struct LinePixels {
     QRect bounds;  // device pixels of the runs
-    QRegion shape; // the same, as the boxes of the runs of each band of rows
+    QRegion shape; // the same, as the boxes of the runs of each kShapeRows rows
     std::vector<Run> runs;
     std::uint64_t used = 0; // when last drawn
 };
@@ -142,8 +147,17 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
         q.setWorldTransform(t * QTransform::fromTranslate(-box.left(), -top));
         q.drawLine(a, b);
         int left = INT_MAX, right = INT_MIN, first = INT_MAX, last = INT_MIN;
+        const auto addBox = [&] {
+            if (left > right) return;
+            const QRect part(QPoint(left, first), QPoint(right, last));
+            found.bounds |= part;
+            found.shape += part;
+            left = first = INT_MAX;
+            right = last = INT_MIN;
+        };
         const int rows = std::min(top + mask.height(), box.bottom() + 1);
         for (int y = top; y < rows; ++y) {
+            if ((y - top) % kShapeRows == 0) addBox();
             auto [from, to] = rowColumns(da, db, y, reach);
             from = std::max(from, box.left()) - box.left();
             to = std::min(to, box.right()) - box.left();
@@ -165,11 +179,7 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
             }
             if (from <= to) std::memset(row + from, 0, static_cast<size_t>(to - from + 1));
         }
-        if (left <= right) {
-            const QRect band(QPoint(left, first), QPoint(right, last));
-            found.bounds |= band;
-            found.shape += band;
-        }
+        addBox();
     }
     return found;
 }

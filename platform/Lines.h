@@ -29,6 +29,6 @@ template <class Point> void drawLineInBands(QPainter& p, Point a, Point b);
 // image's edge is cut differently). The pixels of each line are found once, by drawing it band
 // by band onto a mask, and kept: the second hand is inverted twice a minute at each of sixty
 // angles, and the other hands are taken off where they were drawn. Returns the device pixels
-// it can have touched: for a kept line, the boxes of its pixels in each band of rows, so that
-// a long slanting hand at a large scale sends a strip to the screen, not a square.
+// it can have touched: for a kept line, the boxes of its pixels in each quarter band of rows, so
+// that a long slanting hand at a large scale sends a strip to the screen, not a square.
 template <class Point> QRegion drawLineKept(QPainter& p, Point a, Point b);
