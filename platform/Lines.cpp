@@ -58,6 +58,9 @@ namespace {
 // screen to be sent; more of them would cost more in rectangles than they save in pixels.
 constexpr int kShapeRows = kLineBand / 4;
 
+// Four pixels in one vector register (GCC's and Clang's vector extension).
+typedef std::uint32_t FourPixels __attribute__((vector_size(16)));
+
 struct Run {
     int y, x, len;
 };
@@ -236,16 +239,16 @@ template <class Point> QRegion drawLineKept(QPainter& p, Point a, Point b) {
             std::fill(row + from, row + to, colour);
             continue;
         }
-        // Two pixels at a time: a long hand at a large scale inverts some ten thousand.
+        // Four pixels at a time: a long hand at a large scale inverts some ten thousand.
         auto* px = reinterpret_cast<uchar*>(row + from);
         int n = to - from;
-        for (; n >= 2; n -= 2, px += 8) {
-            uint64_t two;
-            std::memcpy(&two, px, sizeof two);
-            two = ~two | 0xFF000000FF000000u;
-            std::memcpy(px, &two, sizeof two);
+        for (; n >= 4; n -= 4, px += sizeof(FourPixels)) {
+            FourPixels four;
+            std::memcpy(&four, px, sizeof four);
+            four = ~four | 0xFF000000u;
+            std::memcpy(px, &four, sizeof four);
         }
-        if (n > 0) {
+        for (; n > 0; --n, px += sizeof(QRgb)) {
             QRgb one;
             std::memcpy(&one, px, sizeof one);
             one = ~one | 0xFF000000u;
