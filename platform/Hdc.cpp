@@ -90,11 +90,9 @@ void Canvas::forgetOlderPictures() {
     }
 }
 
-qsizetype Canvas::keptPictureBytes() const {
-    qsizetype bytes = 0;
-    for (const ScalePictures& e : devicePictures_)
-        bytes += pictureBytes(e.exact);
-    return bytes;
+std::size_t Canvas::keptScales() const {
+    return static_cast<std::size_t>(std::count_if(devicePictures_.begin(), devicePictures_.end(),
+                                                  [](const auto& e) { return !e.exact.empty(); }));
 }
 
 Canvas::ScalePictures* Canvas::draftScale() {

@@ -75,8 +75,8 @@ public:
     // scale's staying: at 4K the face of one scale alone is 14 MiB. For a size that has
     // rested, since a draft draws from the scale before.
     void forgetOlderPictures();
-    // The bytes of the pictures kept for every scale (for measurements).
-    qsizetype keptPictureBytes() const;
+    // How many scales have pictures kept.
+    std::size_t keptScales() const;
 
 private:
     friend class Hdc;
