@@ -46,12 +46,15 @@ sleep 1
 
 # Copies each program's smaps at WAIT seconds, then compares them.
 snapshots=()
+n=0
 for p in $programs; do
+    n=$((n + 1))
     "$p" >/dev/null 2>&1 &
     pid=$!
     sleep "$wait_s"
-    cp "/proc/$pid/smaps" "$tmp/$(basename "$p").smaps"
-    snapshots+=("$tmp/$(basename "$p").smaps")
+    # Numbered, so that two builds of one program are told apart.
+    cp "/proc/$pid/smaps" "$tmp/$n.$(basename "$p").smaps"
+    snapshots+=("$tmp/$n.$(basename "$p").smaps")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     sleep 1
