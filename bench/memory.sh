@@ -23,14 +23,8 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target kurun qtbare -j"${JOBS:-$(nproc)}" >/dev/null
 
 tmp="$(mktemp -d)"
-xvfb_pid=""
-wm_pid=""
-cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+servers=() # the X server and the window manager, ended on exit
+trap 'kill "${servers[@]}" 2>/dev/null; rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR="$tmp/runtime" KURUN_HOME="$tmp/home" HOME="$tmp/home"
@@ -38,10 +32,10 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 DISPLAY="$display"
 unset QT_QPA_PLATFORM
 
 Xvfb "$display" -screen 0 "${size}x24" -br -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+servers+=($!)
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break || sleep 0.1; done
 openbox >/dev/null 2>&1 &
-wm_pid=$!
+servers+=($!)
 sleep 1
 
 # Copies each program's smaps at WAIT seconds, then compares them.
