@@ -67,7 +67,7 @@ struct Run {
 
 struct LinePixels {
     QRect bounds;  // device pixels of the runs
-    QRegion shape; // the same, as the boxes of the runs of each kShapeRows rows
+    QRegion shape; // the same, as boxes of the runs of kShapeRows rows or more
     std::vector<Run> runs;
     std::uint64_t used = 0; // when last drawn
 };
@@ -146,6 +146,7 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
     q.setRenderHint(QPainter::Antialiasing, false);
     q.setPen(pen);
     LinePixels found;
+    std::vector<QRect> boxes;
     for (int top = box.top(); top <= box.bottom(); top += kLineBand) {
         q.setWorldTransform(t * QTransform::fromTranslate(-box.left(), -top));
         q.drawLine(a, b);
@@ -154,7 +155,14 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
             if (left > right) return;
             const QRect part(QPoint(left, first), QPoint(right, last));
             found.bounds |= part;
-            found.shape += part;
+            // A box that adds little to the one above joins it: a steep hand goes to the screen
+            // as one strip, a slanting one as many small boxes.
+            const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+            if (!boxes.empty() && boxes.back().bottom() + 1 == part.top() &&
+                4 * area(boxes.back() | part) <= 5 * (area(boxes.back()) + area(part)))
+                boxes.back() |= part;
+            else
+                boxes.push_back(part);
             left = first = INT_MAX;
             right = last = INT_MIN;
         };
@@ -184,6 +192,8 @@ template <class Point> LinePixels findPixels(const QPainter& p, Point a, Point b
         }
         addBox();
     }
+    for (const QRect& r : boxes)
+        found.shape += r;
     return found;
 }
 
