@@ -202,6 +202,9 @@ void panelRenders(const QString& dir) {
             w.win->show();
             (void)QTest::qWaitForWindowExposed(w.win.get());
             QApplication::processEvents();
+            // The exact picture, not a draft of a size passed on the way.
+            for (int i = 0; i < 100 && w.win->canvas().draft(); ++i)
+                QTest::qWait(20);
             if (testing) {
                 TestRun& q = w.win->stateForTests().quiz;
                 q.test = 1;
@@ -294,6 +297,26 @@ int main(int argc, char** argv) {
         }
         CALLGRIND_TOGGLE_COLLECT;
         return 0;
+    }
+    if (argc > 3 && QByteArray(argv[1]) == "--compare") {
+        // How many pixels of two pictures differ, and where.
+        const QImage a = QImage(argv[2]).convertToFormat(QImage::Format_RGB32);
+        const QImage b = QImage(argv[3]).convertToFormat(QImage::Format_RGB32);
+        if (a.size() != b.size()) {
+            std::printf("sizes differ\n");
+            return 1;
+        }
+        long differ = 0;
+        QRect where;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    ++differ;
+                    where |= QRect(x, y, 1, 1);
+                }
+        std::printf("%ld pixels differ, within %d,%d %dx%d\n", differ, where.x(), where.y(),
+                    where.width(), where.height());
+        return differ == 0 ? 0 : 1;
     }
     if (argc > 2 && QByteArray(argv[1]) == "--panel-renders") {
         panelRenders(argv[2]);

@@ -23,7 +23,12 @@ void KeptShapes::paint(QImage& image, const Key& key, const QRect& area, const D
                        const QColor& outline, const QColor& fill) {
     auto it = kept_.find(key);
     if (it == kept_.end()) {
-        if (kept_.size() >= kMostKept) kept_.clear();
+        if (kept_.size() + seen_.size() >= kMostKept) clear();
+        if (seen_.insert(key).second) {
+            draw(outline, fill);
+            return;
+        }
+        seen_.erase(key);
         it = kept_.emplace(key, find(image, area & image.rect(), draw)).first;
     }
     const QRgb o = outline.rgb(), f = fill.rgb();

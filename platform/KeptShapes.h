@@ -5,6 +5,7 @@
 #include <compare>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 // Qt strokes a wide outline through its path stroker, which at 4K costs more than the rest of
@@ -25,12 +26,16 @@ public:
 
     // Whether the shape of `key` can be drawn from spans on `image` in these colours.
     static bool suits(const QImage& image, const QColor& outline, const QColor& fill);
-    // Draws the shape of `key` in the two colours, from its spans; the first time, its spans
-    // are found within `area` (device pixels that hold the whole shape) by running `draw`.
+    // Draws the shape of `key` in the two colours. The first time it only runs `draw` with
+    // them, as a shape drawn once (the whole window at a new scale) gains nothing from being
+    // kept; the second time its spans are found within `area` (device pixels that hold the
+    // whole shape) by running `draw` in marker colours; from then on it is drawn from them.
     void paint(QImage& image, const Key& key, const QRect& area, const Draw& draw,
                const QColor& outline, const QColor& fill);
-    void clear() { kept_.clear(); }
-    std::size_t size() const { return kept_.size(); }
+    void clear() {
+        kept_.clear();
+        seen_.clear();
+    }
 
 private:
     struct Span {
@@ -40,4 +45,5 @@ private:
     using Spans = std::vector<Span>;
     static Spans find(QImage& image, const QRect& area, const Draw& draw);
     std::map<Key, Spans> kept_;
+    std::set<Key> seen_;
 };
