@@ -436,6 +436,15 @@ int main(int argc, char** argv) {
         },
         100);
     big.win->cmove->click();
+    // Back to 4K after resting at 1920 x 1080: once a size has rested, the face of 4K's scale
+    // (14 MiB) is no longer kept, and going back draws it anew.
+    resizeTo(QSize(1920, 1080));
+    QTest::qWait(1000 + 2 * ClientArea::kSettleMs);
+    const std::size_t keptAtRest = big.win->canvas().keptScales();
+    QElapsedTimer backClock;
+    backClock.start();
+    resizeTo(QSize(3840, 2160));
+    const double backToBig = backClock.nsecsElapsed() / 1e6;
 
     // One inverted 170-pixel line as the hands are drawn, and drawn plainly by Qt.
     double bandedLine = 0, plainLine = 0;
@@ -523,6 +532,8 @@ int main(int argc, char** argv) {
                 "  the exact picture once the drag rests", settleMs,
                 exactOnceSettled && draftBeforeSettling ? "made" : "not made", settledDiffers);
     std::printf("%-46s %10.1f us\n", "tick with its repaint at 3840x2160", bigTick);
+    std::printf("%-46s %10.1f ms (scales with pictures kept at rest: %zu)\n",
+                "back to 3840x2160 after a rest at 1920x1080", backToBig, keptAtRest);
     std::printf("%-46s %10.2f us\n", "inverted 170-px line, banded", bandedLine);
     std::printf("%-46s %10.2f us (%ld waits)\n", "inverted 170-px line, plain Qt", plainLine,
                 plainWaits);

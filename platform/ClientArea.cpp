@@ -23,6 +23,10 @@ ClientArea::ClientArea(QWidget* parent)
     });
     giveBack_->setSingleShot(true);
     giveBack_->setInterval(1000);
+    // By then a drag has rested and its draft been made exact.
+    connect(giveBack_, &QTimer::timeout, this, [this] {
+        if (!canvas_.draft()) canvas_.forgetOlderPictures();
+    });
 #ifdef __GLIBC__
     connect(giveBack_, &QTimer::timeout, this, [] { malloc_trim(0); });
     // A canvas and a window's backing store at 4K are some 30 MiB each, made anew at each step

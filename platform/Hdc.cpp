@@ -11,6 +11,10 @@
 
 namespace {
 constexpr std::size_t kKeptScales = 4;
+// What the pictures of the scales before the current one may take together: every recent
+// scale of a screen up to about 1920 x 1080 (some 3 MiB a scale there), the current one
+// alone at 4K.
+constexpr qsizetype kOlderPictureBytes = 8 << 20;
 
 // Draws a line in bands and returns the device pixels it can have touched.
 template <class Point> QRect drawnLine(QPainter& painter, Point a, Point b) {
@@ -67,6 +71,32 @@ void Canvas::sharePicturesOf(const Canvas& other) {
         devicePictures_.clear();
     if (devicePictures_.empty() || devicePictures_.front().scale != deviceScale())
         devicePictures_.push_front({deviceScale(), {}});
+}
+
+namespace {
+qsizetype pictureBytes(const std::map<std::tuple<QString, int, int>, QImage>& pictures) {
+    qsizetype bytes = 0;
+    for (const auto& [key, picture] : pictures)
+        bytes += picture.sizeInBytes();
+    return bytes;
+}
+} // namespace
+
+void Canvas::forgetOlderPictures() {
+    if (devicePictures_.size() < 2) return;
+    qsizetype older = 0;
+    for (auto it = std::next(devicePictures_.begin()); it != devicePictures_.end(); ++it) {
+        older += pictureBytes(it->exact);
+        if (older > kOlderPictureBytes) {
+            devicePictures_.erase(it, devicePictures_.end());
+            return;
+        }
+    }
+}
+
+std::size_t Canvas::keptScales() const {
+    return static_cast<std::size_t>(std::count_if(devicePictures_.begin(), devicePictures_.end(),
+                                                  [](const auto& e) { return !e.exact.empty(); }));
 }
 
 Canvas::ScalePictures* Canvas::draftScale() {

@@ -73,6 +73,12 @@ public:
     // draws what one there does (for checks against the canvas's own picture); with an exact
     // `other`, this canvas's own pictures go and are reduced anew.
     void sharePicturesOf(const Canvas& other);
+    // Lets go of the pictures of the older scales beyond a few MiB together, the current
+    // scale's staying: at 4K the face of one scale alone is 14 MiB. For a size that has
+    // rested, since a draft draws from the scale before.
+    void forgetOlderPictures();
+    // How many scales have pictures kept.
+    std::size_t keptScales() const;
 
 private:
     friend class Hdc;

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -136,6 +137,36 @@ private slots:
     }
 
     // A selection returns what it replaced, so callers can put it back.
+    // Once a size has rested, the pictures of the scales before it are kept while they are
+    // small, so that going back draws from memory, and let go when large (a face at a 4K
+    // screen's scale is 14 MiB); the current scale's always stay.
+    void olderScalesPicturesWithinABudget_data() {
+        QTest::addColumn<std::vector<double>>("scales"); // in the order used, the last current
+        QTest::addColumn<int>("side");                   // of the picture, in layout pixels
+        QTest::addColumn<int>("kept");                   // scales with pictures afterwards
+        QTest::newRow("scale 1 keeps none") << std::vector<double>{1.0} << 350 << 0;
+        QTest::newRow("small scales all kept") << std::vector<double>{1.5, 2.0, 2.5} << 200 << 3;
+        QTest::newRow("at most four") << std::vector<double>{1.5, 1.6, 1.7, 1.8, 1.9} << 100 << 4;
+        QTest::newRow("4K: the current alone") << std::vector<double>{5.44, 5.27} << 350 << 1;
+        QTest::newRow("the newest within the budget")
+            << std::vector<double>{5.44, 2.0, 2.5} << 350 << 2;
+    }
+    void olderScalesPicturesWithinABudget() {
+        QFETCH(std::vector<double>, scales);
+        QFETCH(int, side);
+        QFETCH(int, kept);
+        QImage picture(side, side, QImage::Format_RGB32);
+        picture.fill(kWhite);
+        Canvas canvas(QSize(400, 400));
+        for (double s : scales) {
+            QVERIFY(canvas.reset(QSize(400, 400), s));
+            Hdc dc(canvas);
+            dc.bitBlt(10, 10, picture, QStringLiteral("BAN"));
+        }
+        canvas.forgetOlderPictures();
+        QCOMPARE(canvas.keptScales(), static_cast<std::size_t>(kept));
+    }
+
     void selectionsReturnThePrevious() {
         Canvas canvas(QSize(4, 4));
         Hdc dc(canvas);
