@@ -203,6 +203,46 @@ void scaleTable() {
     }
 }
 
+// The window's canvas after three whole Paints, with no test and during a test with marks of
+// every kind, at layout scales 1, 2, 3 and 5.5 and filling 3840 x 2160, written into `dir`
+// (window-<scale>-<state>.png) to compare the pictures of two builds.
+void panelRenders(const QString& dir) {
+    struct Case {
+        const char* name;
+        std::optional<double> scale;
+        QSize window;
+    };
+    for (const Case& c :
+         {Case{"1", 1.0, {700, 480}}, Case{"2", 2.0, {1400, 900}}, Case{"3", 3.0, {2000, 1300}},
+          Case{"5.5", 5.5, {3600, 2200}}, Case{"3840x2160", {}, {3840, 2160}}}) {
+        for (bool testing : {false, true}) {
+            World w(10, 8, 30, [&c](World& x) { x.scale = c.scale; });
+            w.win->resize(c.window);
+            w.win->show();
+            (void)QTest::qWaitForWindowExposed(w.win.get());
+            QApplication::processEvents();
+            // The exact picture, not a draft of a size passed on the way.
+            for (int i = 0; i < 100 && w.win->canvas().draft(); ++i)
+                QTest::qWait(20);
+            if (testing) {
+                TestRun& q = w.win->stateForTests().quiz;
+                q.test = 1;
+                q.qno = 4;
+                q.qon = 1;
+                q.ques = {2, 1, 2, 1, 0, 0, 0, 0, 0, 0};
+                q.qmax = 40;
+                q.qtime = 13;
+            }
+            for (int i = 0; i < 3; ++i)
+                w.win->repaintAll();
+            w.win->canvas().image().save(
+                QStringLiteral("%1/window-%2-%3.png")
+                    .arg(dir, QLatin1String(c.name),
+                         testing ? QLatin1String("test") : QLatin1String("free")));
+        }
+    }
+}
+
 void row(const char* what, double us, double paint) {
     std::printf("%-46s %10.1f us %9.4f\n", what, us, us / paint);
 }
@@ -275,6 +315,30 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
         }
         CALLGRIND_TOGGLE_COLLECT;
+        return 0;
+    }
+    if (argc > 3 && QByteArray(argv[1]) == "--compare") {
+        // How many pixels of two pictures differ, and where.
+        const QImage a = QImage(argv[2]).convertToFormat(QImage::Format_RGB32);
+        const QImage b = QImage(argv[3]).convertToFormat(QImage::Format_RGB32);
+        if (a.size() != b.size()) {
+            std::printf("sizes differ\n");
+            return 1;
+        }
+        long differ = 0;
+        QRect where;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    ++differ;
+                    where |= QRect(x, y, 1, 1);
+                }
+        std::printf("%ld pixels differ, within %d,%d %dx%d\n", differ, where.x(), where.y(),
+                    where.width(), where.height());
+        return differ == 0 ? 0 : 1;
+    }
+    if (argc > 2 && QByteArray(argv[1]) == "--panel-renders") {
+        panelRenders(argv[2]);
         return 0;
     }
     if (argc > 1 && QByteArray(argv[1]) == "--scales") {

@@ -145,7 +145,13 @@ void ClientArea::renew(bool draft) {
 void ClientArea::paintEvent(QPaintEvent* e) {
     if (!painted_) {
         painted_ = true;
-        if (std::exchange(renewDeferred_, false)) renewCanvas();
+        if (std::exchange(renewDeferred_, false)) {
+            renewCanvas();
+            // The window manager's frame, put round a window shown maximized just after its
+            // first paint, is no step of a drag: its scale is drawn exact at once, not as a
+            // draft followed by the exact picture.
+            sinceRenew_.invalidate();
+        }
     }
     // Moved to a screen of another pixel ratio: made anew once the event is over.
     if (canvas_.dpr() != devicePixelRatioF() && !renewPending_)

@@ -31,6 +31,10 @@ bool Canvas::reset(QSize size, double scale, double dpr, bool draft) {
     scale_ = scale > 0 ? scale : 1.0;
     dpr_ = dpr > 0 ? dpr : 1.0;
     const double k = scale_ * dpr_;
+    if (k != shapesScale_) {
+        shapes_.clear();
+        shapesScale_ = k;
+    }
     const QSize device(std::max(1, static_cast<int>(std::lround(size_.width() * k))),
                        std::max(1, static_cast<int>(std::lround(size_.height() * k))));
     // The old image's memory first goes back, for the new one to use again.
@@ -239,10 +243,37 @@ void Hdc::roundRect(int l, int t, int r, int b, int ew, int eh) {
 void Hdc::ellipse(int l, int t, int r, int b) {
     if (r <= l || b <= t) return;
     QPainter& painter = shapePainter(l, t, r, b);
-    if (canvas_.exact())
+    if (canvas_.exact()) {
         painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
-    else
-        painter.drawEllipse(centred(l, t, r, b));
+        return;
+    }
+    const QRectF shape = centred(l, t, r, b);
+    const QColor outline = pen_.null ? QColor(0, 0, 0) : pen_.color;
+    const QColor fill = brush_.null ? QColor(0, 0, 0) : brush_.color;
+    if (rop_ != Rop2::CopyPen || !KeptShapes::suits(canvas_.image(), outline, fill)) {
+        painter.drawEllipse(shape);
+        return;
+    }
+    // Wider than the pen's reach and the rounding of the scale, so that the marker colours of
+    // the first drawing stay inside it.
+    const int m = penReach() + 2;
+    const QRect area = painter.deviceTransform()
+                           .mapRect(QRectF(QRect(QPoint(l - m, t - m), QPoint(r + m, b + m))))
+                           .toAlignedRect()
+                           .adjusted(-2, -2, 2, 2);
+    const KeptShapes::Key key{l, t, r, b, pen_.width, !pen_.null, !brush_.null};
+    canvas_.shapes_.paint(
+        canvas_.image(), key, area,
+        [&painter, shape](const QColor& o, const QColor& f) {
+            if (painter.pen().style() != Qt::NoPen) {
+                QPen pen = painter.pen();
+                pen.setColor(o);
+                painter.setPen(pen);
+            }
+            if (painter.brush().style() != Qt::NoBrush) painter.setBrush(f);
+            painter.drawEllipse(shape);
+        },
+        outline, fill);
 }
 
 void Hdc::moveTo(int x, int y) {

@@ -1,5 +1,7 @@
 // Drawing surface with the old platform's defaults and drawing meanings, on a persistent canvas.
 #pragma once
+#include "platform/KeptShapes.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -102,6 +104,9 @@ private:
     std::list<ScalePictures> devicePictures_;
     // The scale whose pictures a draft's are drawn from: the one used last before it.
     ScalePictures* draftScale();
+    // Shapes drawn at the device scale `shapesScale_` (see Hdc::ellipse).
+    KeptShapes shapes_;
+    double shapesScale_ = 0;
 };
 
 // The default font of screen and controls: a Japanese gothic face, set in pixels so that the
