@@ -205,12 +205,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 2 && QByteArray(argv[1]) == "--renders") {
-        // The face at scales 2, 3 and 5.5 as drawn now and as reduced from the finest set,
-        // whole and a corner enlarged 4 times, into the folder given.
+        // The face at scales 2, 3, 5.5 and a 3840 x 2160 window's as drawn now and as reduced
+        // from the finest set, whole and a corner enlarged 4 times, into the folder given.
         PictureLoader loader;
         const QImage atOne = *loader.picture(QStringLiteral("BAN"));
         const QRect r(10, 10, 361, 361);
-        for (double k : {2.0, 3.0, 5.5}) {
+        for (double k : {2.0, 3.0, 5.5, 3840.0 / 700}) {
             const int res = pictureResolution(k);
             const QImage reduced =
                 pictureForDevice(*loader.pictureAt(QStringLiteral("BAN"), res), res, r, k);
