@@ -318,7 +318,7 @@ std::vector<Digit> numeralDigits(int num) {
             {num % 10, QRect(at.x() + 8 - 7, at.y() - 12, 14, 22)}};
 }
 
-QImage faceWithoutNumerals(const QRect& r, double deviceScale) {
+QImage faceWithoutNumerals(const QRect& r, double deviceScale, bool everyPixel) {
     const QRect d = deviceRect(r, deviceScale);
     if (d.isEmpty()) return {};
     const int ss = supersampling(deviceScale);
@@ -341,14 +341,19 @@ QImage faceWithoutNumerals(const QRect& r, double deviceScale) {
             // The band's rows in the face's pixels, and a pixel more each way.
             const double from = (d.y() + top) / deviceScale - r.y();
             const double to = (d.y() + top + kBandRows) / deviceScale - r.y();
-            const QRectF visible(-1.0, from - 1.0, kFaceSize + 2.0, to - from + 2.0);
+            const QRectF visible = everyPixel
+                                       ? QRectF(-1e6, -1e6, 2e6, 2e6)
+                                       : QRectF(-1.0, from - 1.0, kFaceSize + 2.0, to - from + 2.0);
             drawFace(p, bars, visible, deviceScale != 1.0);
         }
         Reducer reducer(layer, ss);
         const int rows = std::min(kBandRows, d.height() - top);
         for (int y = 0; y < rows; ++y) {
             auto* line = reinterpret_cast<QRgb*>(out.scanLine(top + y));
-            rowSpans(r, d, deviceScale, top + y, spans);
+            if (everyPixel)
+                spans.assign(1, Span{0, d.width(), 0});
+            else
+                rowSpans(r, d, deviceScale, top + y, spans);
             for (const Span& s : spans) {
                 if (s.colour == 0) {
                     reducer.reduce(y, s.from, s.to, line);

@@ -1,7 +1,7 @@
 #include "platform/Hdc.h"
 
-#include "platform/Lines.h"
 #include "core/linebreak.h"
+#include "platform/Lines.h"
 
 #include "platform/PictureScaling.h"
 
@@ -19,7 +19,9 @@ template <class Point> QRect drawnLine(QPainter& painter, Point a, Point b) {
 }
 } // namespace
 
-Canvas::Canvas(QSize size, double scale, double dpr) { reset(size, scale, dpr); }
+Canvas::Canvas(QSize size, double scale, double dpr) {
+    reset(size, scale, dpr);
+}
 
 Canvas::~Canvas() {
     if (painter_ && painter_->isActive()) painter_->end();
@@ -123,14 +125,28 @@ Hdc::~Hdc() {
     --liveSurfaces;
 }
 
-int Hdc::liveCount() { return liveSurfaces; }
+int Hdc::liveCount() {
+    return liveSurfaces;
+}
 
-Pen Hdc::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
-Brush Hdc::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
-Rop2 Hdc::setRop2(Rop2 mode) { return std::exchange(rop_, mode); }
-QFont Hdc::selectFont(const QFont& font) { return std::exchange(font_, font); }
-QColor Hdc::setTextColor(const QColor& c) { return std::exchange(text_, c); }
-QColor Hdc::setBkColor(const QColor& c) { return std::exchange(bk_, c); }
+Pen Hdc::selectPen(const Pen& pen) {
+    return std::exchange(pen_, pen);
+}
+Brush Hdc::selectBrush(const Brush& brush) {
+    return std::exchange(brush_, brush);
+}
+Rop2 Hdc::setRop2(Rop2 mode) {
+    return std::exchange(rop_, mode);
+}
+QFont Hdc::selectFont(const QFont& font) {
+    return std::exchange(font_, font);
+}
+QColor Hdc::setTextColor(const QColor& c) {
+    return std::exchange(text_, c);
+}
+QColor Hdc::setBkColor(const QColor& c) {
+    return std::exchange(bk_, c);
+}
 
 QPainter& Hdc::p() {
     QPainter& painter = *painter_;
@@ -205,7 +221,9 @@ void Hdc::ellipse(int l, int t, int r, int b) {
         painter.drawEllipse(centred(l, t, r, b));
 }
 
-void Hdc::moveTo(int x, int y) { pos_ = QPoint(x, y); }
+void Hdc::moveTo(int x, int y) {
+    pos_ = QPoint(x, y);
+}
 
 void Hdc::lineTo(int x, int y) {
     QPainter& painter = p();
@@ -233,8 +251,9 @@ void Hdc::textOut(int x, int y, const QString& text) {
     painter.setBackgroundMode(Qt::OpaqueMode);
     const QFontMetrics fm(font_);
     // Glyphs may overhang the advance a little.
-    touch(painter, QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
-                       fm.boundingRect(text).translated(x, y + fm.ascent()),
+    touch(painter,
+          QRect(x, y, fm.horizontalAdvance(text), fm.height()) |
+              fm.boundingRect(text).translated(x, y + fm.ascent()),
           0);
     painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), bk_);
     painter.drawText(QRect(x, y, fm.horizontalAdvance(text), fm.height()),
@@ -280,26 +299,31 @@ void Hdc::bitBlt(int x, int y, const QImage& picture, const QString& name,
         }
         return pictureForDevice(picture, 1, r, scale);
     };
+    const RunPicture* keptPicture = nullptr;
     QImage device;
     QRect at = d; // where the device picture goes
     if (it != kept.end() && it->second.size() == d.size()) {
-        device = it->second;
+        keptPicture = &it->second;
     } else if (Canvas::ScalePictures* from =
                    canvas_.draft_ && !name.isEmpty() ? canvas_.draftScale() : nullptr) {
         // Every picture of a draft comes from the same scale, so that the numerals repaired
         // on the face meet it seamlessly; one not drawn there yet is reduced to it (the small
         // ones are, the face is drawn at every scale).
-        QImage& source = from->exact[key];
-        if (source.size() != deviceRect(r, from->scale).size()) source = reduced(from->scale);
-        device = draftForDevice(source, from->scale, r, k, &at);
+        RunPicture& source = from->exact[key];
+        if (source.size() != deviceRect(r, from->scale).size())
+            source = RunPicture(reduced(from->scale));
+        device = draftForDevice(source.image(), from->scale, r, k, &at);
     } else {
         device = reduced(k);
-        if (!name.isEmpty()) kept[key] = device;
+        if (!name.isEmpty()) kept[key] = RunPicture(device);
     }
     // Copied pixel for pixel at its device place.
     canvas_.touch(at & canvas_.image().rect());
     const QTransform layout = painter.worldTransform();
     painter.setWorldTransform(QTransform::fromScale(1.0 / canvas_.dpr(), 1.0 / canvas_.dpr()));
-    painter.drawImage(at.topLeft(), device);
+    if (keptPicture)
+        keptPicture->draw(painter, at.topLeft());
+    else
+        painter.drawImage(at.topLeft(), device);
     painter.setWorldTransform(layout);
 }

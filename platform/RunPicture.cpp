@@ -1,0 +1,98 @@
+#include "platform/RunPicture.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Rows expanded at a time when drawn: 32 rows of a 4K face are a quarter of a MiB.
+constexpr int kBandRows = 32;
+
+// Fills n pixels with c: a short run plainly, a long one by copying what is filled already,
+// doubling, which costs a few calls instead of an instruction or two a pixel.
+void fillRun(QRgb* p, std::size_t n, QRgb c) {
+    constexpr std::size_t kPlain = 16;
+    const std::size_t first = std::min(n, kPlain);
+    for (std::size_t i = 0; i < first; ++i)
+        p[i] = c;
+    for (std::size_t done = first; done < n;) {
+        const std::size_t more = std::min(done, n - done);
+        std::memcpy(p + done, p, more * sizeof(QRgb));
+        done += more;
+    }
+}
+} // namespace
+
+RunPicture::RunPicture(const QImage& image) {
+    if (image.isNull()) return;
+    const QImage src = image.format() == QImage::Format_RGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    const int w = src.width(), h = src.height();
+    const std::size_t plain = std::size_t(w) * std::size_t(h) * sizeof(QRgb);
+    auto runs = std::make_shared<Runs>();
+    runs->size = src.size();
+    runs->rowStart.reserve(std::size_t(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        runs->rowStart.push_back(static_cast<uint32_t>(runs->runs.size()));
+        const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w;) {
+            const QRgb c = line[x];
+            int end = x + 1;
+            while (end < w && line[end] == c)
+                ++end;
+            runs->runs.push_back({c, static_cast<uint32_t>(end - x)});
+            x = end;
+        }
+        // Not worth it: the picture stays as it is.
+        if (runs->runs.size() * sizeof(Run) > plain / 2) {
+            image_ = src;
+            return;
+        }
+    }
+    runs->rowStart.push_back(static_cast<uint32_t>(runs->runs.size()));
+    runs->runs.shrink_to_fit();
+    runs_ = std::move(runs);
+}
+
+QSize RunPicture::size() const {
+    return runs_ ? runs_->size : image_.size();
+}
+
+std::size_t RunPicture::bytes() const {
+    if (!runs_) return image_.sizeInBytes() > 0 ? std::size_t(image_.sizeInBytes()) : 0;
+    return runs_->runs.size() * sizeof(Run) + runs_->rowStart.size() * sizeof(uint32_t);
+}
+
+void RunPicture::expand(int from, int to, QImage& out) const {
+    for (int y = from; y < to; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y - from));
+        const Run* run = runs_->runs.data() + runs_->rowStart[std::size_t(y)];
+        const Run* end = runs_->runs.data() + runs_->rowStart[std::size_t(y) + 1];
+        for (; run != end; ++run) {
+            fillRun(line, run->length, run->colour);
+            line += run->length;
+        }
+    }
+}
+
+void RunPicture::draw(QPainter& painter, QPoint at) const {
+    if (!runs_) {
+        painter.drawImage(at, image_);
+        return;
+    }
+    const QSize s = runs_->size;
+    QImage band(s.width(), std::min(kBandRows, s.height()), QImage::Format_RGB32);
+    for (int top = 0; top < s.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, s.height() - top);
+        expand(top, top + rows, band);
+        painter.drawImage(at + QPoint(0, top), band, QRect(0, 0, s.width(), rows));
+    }
+}
+
+QImage RunPicture::image() const {
+    if (!runs_) return image_;
+    QImage out(runs_->size, QImage::Format_RGB32);
+    expand(0, runs_->size.height(), out);
+    return out;
+}
