@@ -1,6 +1,7 @@
 // Costs of the program's drawing paths, its start and its memory, measured in one run.
 #include "platform/Lines.h"
 #include "platform/PictureScaling.h"
+#include "platform/RunPicture.h"
 #include "tests/support/World.h"
 
 #include <QApplication>
@@ -404,6 +405,7 @@ int main(int argc, char** argv) {
     }
     // The face for a window of 3840 x 2160: its finest set decoded, and reduced to the screen.
     double decodeFinest = 0, reduceFinest = 0, drawnFace = 0;
+    std::size_t keptFace = 0, plainFace = 0;
     {
         PictureLoader loader;
         std::optional<QImage> finest;
@@ -414,6 +416,9 @@ int main(int argc, char** argv) {
         const QImage atOne = *loader.picture(QStringLiteral("BAN"));
         drawnFace =
             measure([&] { (void)loader.devicePicture(QStringLiteral("BAN"), atOne, r, k); }, 2, 5);
+        const QImage face = loader.devicePicture(QStringLiteral("BAN"), atOne, r, k);
+        keptFace = RunPicture(face).bytes();
+        plainFace = std::size_t(face.sizeInBytes());
     }
 
     // Start: a separate process from launch to its first complete frame.
@@ -465,6 +470,8 @@ int main(int argc, char** argv) {
     std::printf("%-46s %10.1f us\n", "the face picture decoded", decode);
     std::printf("%-46s %10.2f us (%.5f)\n", "the face picture from memory", fetch, fetch / decode);
     std::printf("%-46s %10.1f ms\n", "the face drawn at 3840x2160's scale", drawnFace / 1000);
+    std::printf("%-46s %10zu KiB (RGB32: %zu KiB)\n", "  kept as runs", keptFace / 1024,
+                plainFace / 1024);
     std::printf("%-46s %10.1f ms\n", "  instead: its finest set decoded (@6x)",
                 decodeFinest / 1000);
     std::printf("%-46s %10.1f ms\n", "  and reduced to that scale", reduceFinest / 1000);

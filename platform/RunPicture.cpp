@@ -21,6 +21,19 @@ void fillRun(QRgb* p, std::size_t n, QRgb c) {
         done += more;
     }
 }
+// Where the run of colour c that starts at x ends: eight pixels at a time while they all are c,
+// since most of a face's pixels lie in runs of hundreds.
+int runEnd(const QRgb* line, int x, int w, QRgb c) {
+    const uint64_t pair = c | (uint64_t(c) << 32);
+    for (; x + 8 <= w; x += 8) {
+        uint64_t a[4];
+        std::memcpy(a, line + x, sizeof a);
+        if (((a[0] ^ pair) | (a[1] ^ pair) | (a[2] ^ pair) | (a[3] ^ pair)) != 0) break;
+    }
+    while (x < w && line[x] == c)
+        ++x;
+    return x;
+}
 } // namespace
 
 RunPicture::RunPicture(const QImage& image) {
@@ -38,9 +51,7 @@ RunPicture::RunPicture(const QImage& image) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < w;) {
             const QRgb c = line[x];
-            int end = x + 1;
-            while (end < w && line[end] == c)
-                ++end;
+            const int end = runEnd(line, x + 1, w, c);
             runs->runs.push_back({c, static_cast<uint32_t>(end - x)});
             x = end;
         }
