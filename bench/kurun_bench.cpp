@@ -220,8 +220,10 @@ int main(int argc, char** argv) {
             for (int y = 0; y < drawn.height(); ++y)
                 for (int x = 0; x < drawn.width(); ++x)
                     differ += drawn.pixel(x, y) != reduced.pixel(x, y);
-            std::printf("scale %.1f: %d of %lld pixels differ\n", k, differ,
-                        static_cast<long long>(drawn.width()) * drawn.height());
+            std::printf("scale %.2f: %d of %lld pixels differ; kept as runs %zu KiB (RGB32 %lld)\n",
+                        k, differ, static_cast<long long>(drawn.width()) * drawn.height(),
+                        RunPicture(drawn).bytes() / 1024,
+                        static_cast<long long>(drawn.sizeInBytes()) / 1024);
             const QRect corner(int(150 * k), 0, int(80 * k), int(50 * k));
             for (const auto& [name, img] :
                  {std::pair{"drawn", drawn}, std::pair{"reduced", reduced}}) {

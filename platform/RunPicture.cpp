@@ -5,22 +5,9 @@
 #include <cstring>
 
 namespace {
-// Rows expanded at a time when drawn: 32 rows of a 4K face are a quarter of a MiB.
-constexpr int kBandRows = 32;
+// Rows expanded at a time when drawn: 64 rows of a 4K face are half a MiB.
+constexpr int kBandRows = 64;
 
-// Fills n pixels with c: a short run plainly, a long one by copying what is filled already,
-// doubling, which costs a few calls instead of an instruction or two a pixel.
-void fillRun(QRgb* p, std::size_t n, QRgb c) {
-    constexpr std::size_t kPlain = 16;
-    const std::size_t first = std::min(n, kPlain);
-    for (std::size_t i = 0; i < first; ++i)
-        p[i] = c;
-    for (std::size_t done = first; done < n;) {
-        const std::size_t more = std::min(done, n - done);
-        std::memcpy(p + done, p, more * sizeof(QRgb));
-        done += more;
-    }
-}
 // Where the run of colour c that starts at x ends: eight pixels at a time while they all are c,
 // since most of a face's pixels lie in runs of hundreds.
 int runEnd(const QRgb* line, int x, int w, QRgb c) {
@@ -76,12 +63,27 @@ std::size_t RunPicture::bytes() const {
 }
 
 void RunPicture::expand(int from, int to, QImage& out) const {
+    // A long run is copied from a row of its colour, made when first needed: a face has a few
+    // colours of long runs (ground, white, black) and its many short runs are the edges'.
+    constexpr uint32_t kLong = 32;
+    std::vector<std::pair<QRgb, std::vector<QRgb>>> solid;
+    auto solidRow = [&](QRgb c) -> const QRgb* {
+        for (const auto& [colour, row] : solid)
+            if (colour == c) return row.data();
+        solid.emplace_back(c, std::vector<QRgb>(std::size_t(runs_->size.width()), c));
+        return solid.back().second.data();
+    };
     for (int y = from; y < to; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y - from));
         const Run* run = runs_->runs.data() + runs_->rowStart[std::size_t(y)];
         const Run* end = runs_->runs.data() + runs_->rowStart[std::size_t(y) + 1];
         for (; run != end; ++run) {
-            fillRun(line, run->length, run->colour);
+            if (run->length >= kLong) {
+                std::memcpy(line, solidRow(run->colour), run->length * sizeof(QRgb));
+            } else {
+                for (uint32_t i = 0; i < run->length; ++i)
+                    line[i] = run->colour;
+            }
             line += run->length;
         }
     }
@@ -93,6 +95,7 @@ void RunPicture::draw(QPainter& painter, QPoint at) const {
         return;
     }
     const QSize s = runs_->size;
+    // One band's memory, used again for each band.
     QImage band(s.width(), std::min(kBandRows, s.height()), QImage::Format_RGB32);
     for (int top = 0; top < s.height(); top += kBandRows) {
         const int rows = std::min(kBandRows, s.height() - top);
