@@ -237,13 +237,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 2 && QByteArray(argv[1]) == "--face") {
-        // The face drawn at a 3840 x 2160 window's scale, for callgrind.
+        // The face drawn at a 3840 x 2160 window's scale and kept as the window keeps it (as
+        // runs), for callgrind.
         PictureLoader loader;
         const QImage atOne = *loader.picture(QStringLiteral("BAN"));
         CALLGRIND_TOGGLE_COLLECT;
         for (int i = 0; i < QByteArray(argv[2]).toInt(); ++i)
-            (void)loader.devicePicture(QStringLiteral("BAN"), atOne, QRect(20, 20, 361, 361),
-                                       3840.0 / 700);
+            (void)RunPicture(loader.devicePicture(QStringLiteral("BAN"), atOne,
+                                                  QRect(20, 20, 361, 361), 3840.0 / 700));
         CALLGRIND_TOGGLE_COLLECT;
         return 0;
     }

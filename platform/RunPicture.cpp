@@ -8,15 +8,36 @@ namespace {
 // Rows expanded at a time when drawn: 64 rows of a 4K face are half a MiB.
 constexpr int kBandRows = 64;
 
-// Where the run of colour c that starts at x ends: eight pixels at a time while they all are c,
-// since most of a face's pixels lie in runs of hundreds.
-int runEnd(const QRgb* line, int x, int w, QRgb c) {
-    const uint64_t pair = c | (uint64_t(c) << 32);
-    for (; x + 8 <= w; x += 8) {
-        uint64_t a[4];
-        std::memcpy(a, line + x, sizeof a);
-        if (((a[0] ^ pair) | (a[1] ^ pair) | (a[2] ^ pair) | (a[3] ^ pair)) != 0) break;
+// Rows of one colour each, made when first asked for: long runs are compared with them and
+// copied from them, in the C library's wide loops (a face has a few colours of long runs,
+// ground, white and black; its many short runs are the edges').
+class SolidRows {
+public:
+    explicit SolidRows(int width) : width_(std::size_t(width)) {}
+    const QRgb* row(QRgb c) {
+        for (const auto& [colour, row] : rows_)
+            if (colour == c) return row.data();
+        rows_.emplace_back(c, std::vector<QRgb>(width_, c));
+        return rows_.back().second.data();
     }
+
+private:
+    std::size_t width_;
+    std::vector<std::pair<QRgb, std::vector<QRgb>>> rows_;
+};
+
+// Where the run of colour c that starts at x ends: a few pixels plainly, then in chunks of
+// 64 and of 8 compared with a row of c.
+int runEnd(const QRgb* line, int x, int w, QRgb c, SolidRows& solid) {
+    constexpr int kPlain = 8;
+    const int plainEnd = std::min(w, x + kPlain);
+    while (x < plainEnd && line[x] == c)
+        ++x;
+    if (x < plainEnd || x == w) return x;
+    const QRgb* row = solid.row(c);
+    for (const int chunk : {64, 8})
+        while (x + chunk <= w && std::memcmp(line + x, row, std::size_t(chunk) * sizeof(QRgb)) == 0)
+            x += chunk;
     while (x < w && line[x] == c)
         ++x;
     return x;
@@ -33,12 +54,13 @@ RunPicture::RunPicture(const QImage& image) {
     auto runs = std::make_shared<Runs>();
     runs->size = src.size();
     runs->rowStart.reserve(std::size_t(h) + 1);
+    SolidRows solid(w);
     for (int y = 0; y < h; ++y) {
         runs->rowStart.push_back(static_cast<uint32_t>(runs->runs.size()));
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < w;) {
             const QRgb c = line[x];
-            const int end = runEnd(line, x + 1, w, c);
+            const int end = runEnd(line, x + 1, w, c, solid);
             runs->runs.push_back({c, static_cast<uint32_t>(end - x)});
             x = end;
         }
@@ -63,23 +85,15 @@ std::size_t RunPicture::bytes() const {
 }
 
 void RunPicture::expand(int from, int to, QImage& out) const {
-    // A long run is copied from a row of its colour, made when first needed: a face has a few
-    // colours of long runs (ground, white, black) and its many short runs are the edges'.
     constexpr uint32_t kLong = 32;
-    std::vector<std::pair<QRgb, std::vector<QRgb>>> solid;
-    auto solidRow = [&](QRgb c) -> const QRgb* {
-        for (const auto& [colour, row] : solid)
-            if (colour == c) return row.data();
-        solid.emplace_back(c, std::vector<QRgb>(std::size_t(runs_->size.width()), c));
-        return solid.back().second.data();
-    };
+    SolidRows solid(runs_->size.width());
     for (int y = from; y < to; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y - from));
         const Run* run = runs_->runs.data() + runs_->rowStart[std::size_t(y)];
         const Run* end = runs_->runs.data() + runs_->rowStart[std::size_t(y) + 1];
         for (; run != end; ++run) {
             if (run->length >= kLong) {
-                std::memcpy(line, solidRow(run->colour), run->length * sizeof(QRgb));
+                std::memcpy(line, solid.row(run->colour), run->length * sizeof(QRgb));
             } else {
                 for (uint32_t i = 0; i < run->length; ++i)
                     line[i] = run->colour;
