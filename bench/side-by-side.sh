@@ -9,6 +9,9 @@
 #   bench/side-by-side.sh            (ROUNDS=5 IDLE=20 SIZES="1024x768 3840x2160" to change;
 #                                     PROGRAMS="kurun bare" for fewer of
 #                                     "kurun live xclock bare baretick")
+#   BASE=DIR bench/side-by-side.sh    also runs, in the same rounds, the build in DIR (an older
+#                                     checkout's build folder) as "base" and "livebase", for a
+#                                     ratio of this build to that one
 #
 # Pinning it to two cores (`taskset -c 13,14 bench/side-by-side.sh`) keeps other work on a
 # shared machine from the program and its X server.
@@ -20,6 +23,11 @@ rounds="${ROUNDS:-5}"
 idle="${IDLE:-20}"
 sizes="${SIZES:-1024x768 3840x2160}"
 programs=" ${PROGRAMS:-kurun live xclock bare baretick} "
+base="${BASE:-}"
+if [ -n "$base" ]; then
+    [ -x "$base/kurun" ] && [ -x "$base/bench/kurun_live" ] || { echo "BASE=$base has no kurun and bench/kurun_live" >&2; exit 1; }
+    [ -z "${PROGRAMS:-}" ] && programs="$programs base livebase "
+fi
 
 KURUN_EXTRA_PACKAGES="xvfb x11-apps openbox ${KURUN_EXTRA_PACKAGES:-}" "$here/scripts/setup.sh"
 build="${BUILD:-$here/build}"
@@ -106,11 +114,14 @@ for size in $sizes; do
     run_one kurun "" "$build/kurun" >/dev/null
     run_one xclock --maximize xclock -update 1 >/dev/null
     run_one qtbare "" "$build/bench/qtbare" >/dev/null
+    [ -n "$base" ] && run_one kurun "" "$base/kurun" >/dev/null
     wanted() { [[ "$programs" == *" $1 "* ]]; }
     for r in $(seq "$rounds"); do
         echo "$size round $r/$rounds" >&2
         wanted kurun && echo "$size kurun $(run_one kurun "" "$build/kurun")" >>"$results"
         wanted live && echo "$size live $(run_one kurun "" "$build/bench/kurun_live")" >>"$results"
+        wanted base && echo "$size base $(run_one kurun "" "$base/kurun")" >>"$results"
+        wanted livebase && echo "$size livebase $(run_one kurun "" "$base/bench/kurun_live")" >>"$results"
         wanted xclock && echo "$size xclock $(run_one xclock --maximize xclock -update 1)" >>"$results"
         wanted bare && echo "$size bare $(run_one qtbare "" "$build/bench/qtbare")" >>"$results"
         wanted baretick && echo "$size baretick $(run_one qtbare "" "$build/bench/qtbare" --tick)" >>"$results"
@@ -149,4 +160,19 @@ for size in $sizes; do
         printf "%-34s %12.4f %12.4f %12.4f %6s ÷bare\n" "$what" "$k" "$x" "$b" "$(ratio "$k" "$b")"
         printf "%-34s %12.4f %12.4f %12.4f %6s ÷xclock %6s ÷bare ticking\n" "  clocks running (bare: ticking)" "$l" "$x" "$t" "$(ratio "$l" "$x")" "$(ratio "$l" "$t")"
     done
+    if [ -n "$base" ]; then
+        echo "-- against the build in BASE, same rounds"
+        printf "%-34s %12s %12s %12s\n" "" "this build" "BASE" "ratio"
+        for f in 3 7 4 8; do
+            case $f in
+                3) what="launch to content (ms)" ;;
+                7) what="CPU used by 5 s after launch (ms)" ;;
+                4) what="resident memory (KiB)" ;;
+                8) what="clocks running, with X server (%)" ;;
+            esac
+            k=$(med "$size" kurun $f); o=$(med "$size" base $f)
+            [ "$f" = 8 ] && { k=$(med "$size" live $f); o=$(med "$size" livebase $f); }
+            printf "%-34s %12.4f %12.4f %6s ÷BASE\n" "$what" "$k" "$o" "$(ratio "$k" "$o")"
+        done
+    fi
 done
