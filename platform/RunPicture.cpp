@@ -64,8 +64,11 @@ RunPicture::RunPicture(const QImage& image) {
             runs->runs.push_back({c, static_cast<uint32_t>(end - x)});
             x = end;
         }
-        // Not worth it: the picture stays as it is.
-        if (runs->runs.size() * sizeof(Run) > plain / 2) {
+        // Not worth it, as soon as the rows so far have more than a run for every eight
+        // pixels (a row's worth of slack): the picture stays as it is. A picture of greys is
+        // so given up after a few rows, not scanned to the end.
+        if (runs->runs.size() > (std::size_t(y) + 2) * std::size_t(w) / 8 ||
+            runs->runs.size() * sizeof(Run) > plain / 2) {
             image_ = src;
             return;
         }

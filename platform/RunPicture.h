@@ -14,8 +14,9 @@ class QPainter;
 class RunPicture {
 public:
     RunPicture() = default;
-    // `image` as runs, or as it is where runs would not take less than half its memory (a
-    // picture of many colours, or of short runs).
+    // `image` as runs, or as it is where it has more than a run for every eight pixels or
+    // runs would not take less than half its memory (a picture of many colours, or of short
+    // runs).
     explicit RunPicture(const QImage& image);
 
     QSize size() const;
