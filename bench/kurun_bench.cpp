@@ -185,6 +185,46 @@ void scaleTable() {
     }
 }
 
+// The window's canvas after three whole Paints, with no test and during a test with marks of
+// every kind, at layout scales 1, 2, 3 and 5.5 and filling 3840 x 2160, written into `dir`
+// (window-<scale>-<state>.png) to compare the pictures of two builds.
+void panelRenders(const QString& dir) {
+    struct Case {
+        const char* name;
+        std::optional<double> scale;
+        QSize window;
+    };
+    for (const Case& c :
+         {Case{"1", 1.0, {700, 480}}, Case{"2", 2.0, {1400, 900}}, Case{"3", 3.0, {2000, 1300}},
+          Case{"5.5", 5.5, {3600, 2200}}, Case{"3840x2160", {}, {3840, 2160}}}) {
+        for (bool testing : {false, true}) {
+            World w(10, 8, 30, [&c](World& x) { x.scale = c.scale; });
+            w.win->resize(c.window);
+            w.win->show();
+            (void)QTest::qWaitForWindowExposed(w.win.get());
+            QApplication::processEvents();
+            // The exact picture, not a draft of a size passed on the way.
+            for (int i = 0; i < 100 && w.win->canvas().draft(); ++i)
+                QTest::qWait(20);
+            if (testing) {
+                TestRun& q = w.win->stateForTests().quiz;
+                q.test = 1;
+                q.qno = 4;
+                q.qon = 1;
+                q.ques = {2, 1, 2, 1, 0, 0, 0, 0, 0, 0};
+                q.qmax = 40;
+                q.qtime = 13;
+            }
+            for (int i = 0; i < 3; ++i)
+                w.win->repaintAll();
+            w.win->canvas().image().save(
+                QStringLiteral("%1/window-%2-%3.png")
+                    .arg(dir, QLatin1String(c.name),
+                         testing ? QLatin1String("test") : QLatin1String("free")));
+        }
+    }
+}
+
 void row(const char* what, double us, double paint) {
     std::printf("%-46s %10.1f us %9.4f\n", what, us, us / paint);
 }
@@ -260,6 +300,30 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
         }
         CALLGRIND_TOGGLE_COLLECT;
+        return 0;
+    }
+    if (argc > 3 && QByteArray(argv[1]) == "--compare") {
+        // How many pixels of two pictures differ, and where.
+        const QImage a = QImage(argv[2]).convertToFormat(QImage::Format_RGB32);
+        const QImage b = QImage(argv[3]).convertToFormat(QImage::Format_RGB32);
+        if (a.size() != b.size()) {
+            std::printf("sizes differ\n");
+            return 1;
+        }
+        long differ = 0;
+        QRect where;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    ++differ;
+                    where |= QRect(x, y, 1, 1);
+                }
+        std::printf("%ld pixels differ, within %d,%d %dx%d\n", differ, where.x(), where.y(),
+                    where.width(), where.height());
+        return differ == 0 ? 0 : 1;
+    }
+    if (argc > 2 && QByteArray(argv[1]) == "--panel-renders") {
+        panelRenders(argv[2]);
         return 0;
     }
     if (argc > 1 && QByteArray(argv[1]) == "--scales") {
@@ -376,6 +440,15 @@ int main(int argc, char** argv) {
         },
         100);
     big.win->cmove->click();
+    // Back to 4K after resting at 1920 x 1080: once a size has rested, the face of 4K's scale
+    // (14 MiB) is no longer kept, and going back draws it anew.
+    resizeTo(QSize(1920, 1080));
+    QTest::qWait(1000 + 2 * ClientArea::kSettleMs);
+    const std::size_t keptAtRest = big.win->canvas().keptScales();
+    QElapsedTimer backClock;
+    backClock.start();
+    resizeTo(QSize(3840, 2160));
+    const double backToBig = backClock.nsecsElapsed() / 1e6;
 
     // One inverted 170-pixel line as the hands are drawn, and drawn plainly by Qt.
     double bandedLine = 0, plainLine = 0;
@@ -467,6 +540,8 @@ int main(int argc, char** argv) {
                 "  the exact picture once the drag rests", settleMs,
                 exactOnceSettled && draftBeforeSettling ? "made" : "not made", settledDiffers);
     std::printf("%-46s %10.1f us\n", "tick with its repaint at 3840x2160", bigTick);
+    std::printf("%-46s %10.1f ms (scales with pictures kept at rest: %zu)\n",
+                "back to 3840x2160 after a rest at 1920x1080", backToBig, keptAtRest);
     std::printf("%-46s %10.2f us\n", "inverted 170-px line, banded", bandedLine);
     std::printf("%-46s %10.2f us (%ld waits)\n", "inverted 170-px line, plain Qt", plainLine,
                 plainWaits);

@@ -23,6 +23,10 @@ ClientArea::ClientArea(QWidget* parent)
     });
     giveBack_->setSingleShot(true);
     giveBack_->setInterval(1000);
+    // By then a drag has rested and its draft been made exact.
+    connect(giveBack_, &QTimer::timeout, this, [this] {
+        if (!canvas_.draft()) canvas_.forgetOlderPictures();
+    });
 #ifdef __GLIBC__
     connect(giveBack_, &QTimer::timeout, this, [] { malloc_trim(0); });
     // A canvas and a window's backing store at 4K are some 30 MiB each, made anew at each step
@@ -135,7 +139,13 @@ void ClientArea::renew(bool draft) {
 void ClientArea::paintEvent(QPaintEvent* e) {
     if (!painted_) {
         painted_ = true;
-        if (std::exchange(renewDeferred_, false)) renewCanvas();
+        if (std::exchange(renewDeferred_, false)) {
+            renewCanvas();
+            // The window manager's frame, put round a window shown maximized just after its
+            // first paint, is no step of a drag: its scale is drawn exact at once, not as a
+            // draft followed by the exact picture.
+            sinceRenew_.invalidate();
+        }
     }
     // Moved to a screen of another pixel ratio: made anew once the event is over.
     if (canvas_.dpr() != devicePixelRatioF() && !renewPending_)

@@ -11,6 +11,10 @@
 
 namespace {
 constexpr std::size_t kKeptScales = 4;
+// What the pictures of the scales before the current one may take together: every recent
+// scale of a screen up to about 1920 x 1080 (some 3 MiB a scale there), the current one
+// alone at 4K.
+constexpr qsizetype kOlderPictureBytes = 8 << 20;
 
 // Draws a line in bands and returns the device pixels it can have touched.
 template <class Point> QRect drawnLine(QPainter& painter, Point a, Point b) {
@@ -33,6 +37,10 @@ bool Canvas::reset(QSize size, double scale, double dpr, bool draft) {
     scale_ = scale > 0 ? scale : 1.0;
     dpr_ = dpr > 0 ? dpr : 1.0;
     const double k = scale_ * dpr_;
+    if (k != shapesScale_) {
+        shapes_.clear();
+        shapesScale_ = k;
+    }
     const QSize device(std::max(1, static_cast<int>(std::lround(size_.width() * k))),
                        std::max(1, static_cast<int>(std::lround(size_.height() * k))));
     // The old image's memory first goes back, for the new one to use again.
@@ -65,6 +73,32 @@ void Canvas::sharePicturesOf(const Canvas& other) {
         devicePictures_.clear();
     if (devicePictures_.empty() || devicePictures_.front().scale != deviceScale())
         devicePictures_.push_front({deviceScale(), {}});
+}
+
+namespace {
+template <class Pictures> qsizetype pictureBytes(const Pictures& pictures) {
+    qsizetype bytes = 0;
+    for (const auto& [key, picture] : pictures)
+        bytes += static_cast<qsizetype>(picture.bytes());
+    return bytes;
+}
+} // namespace
+
+void Canvas::forgetOlderPictures() {
+    if (devicePictures_.size() < 2) return;
+    qsizetype older = 0;
+    for (auto it = std::next(devicePictures_.begin()); it != devicePictures_.end(); ++it) {
+        older += pictureBytes(it->exact);
+        if (older > kOlderPictureBytes) {
+            devicePictures_.erase(it, devicePictures_.end());
+            return;
+        }
+    }
+}
+
+std::size_t Canvas::keptScales() const {
+    return static_cast<std::size_t>(std::count_if(devicePictures_.begin(), devicePictures_.end(),
+                                                  [](const auto& e) { return !e.exact.empty(); }));
 }
 
 Canvas::ScalePictures* Canvas::draftScale() {
@@ -215,10 +249,37 @@ void Hdc::roundRect(int l, int t, int r, int b, int ew, int eh) {
 void Hdc::ellipse(int l, int t, int r, int b) {
     if (r <= l || b <= t) return;
     QPainter& painter = shapePainter(l, t, r, b);
-    if (canvas_.exact())
+    if (canvas_.exact()) {
         painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
-    else
-        painter.drawEllipse(centred(l, t, r, b));
+        return;
+    }
+    const QRectF shape = centred(l, t, r, b);
+    const QColor outline = pen_.null ? QColor(0, 0, 0) : pen_.color;
+    const QColor fill = brush_.null ? QColor(0, 0, 0) : brush_.color;
+    if (rop_ != Rop2::CopyPen || !KeptShapes::suits(canvas_.image(), outline, fill)) {
+        painter.drawEllipse(shape);
+        return;
+    }
+    // Wider than the pen's reach and the rounding of the scale, so that the marker colours of
+    // the first drawing stay inside it.
+    const int m = penReach() + 2;
+    const QRect area = painter.deviceTransform()
+                           .mapRect(QRectF(QRect(QPoint(l - m, t - m), QPoint(r + m, b + m))))
+                           .toAlignedRect()
+                           .adjusted(-2, -2, 2, 2);
+    const KeptShapes::Key key{l, t, r, b, pen_.width, !pen_.null, !brush_.null};
+    canvas_.shapes_.paint(
+        canvas_.image(), key, area,
+        [&painter, shape](const QColor& o, const QColor& f) {
+            if (painter.pen().style() != Qt::NoPen) {
+                QPen pen = painter.pen();
+                pen.setColor(o);
+                painter.setPen(pen);
+            }
+            if (painter.brush().style() != Qt::NoBrush) painter.setBrush(f);
+            painter.drawEllipse(shape);
+        },
+        outline, fill);
 }
 
 void Hdc::moveTo(int x, int y) {

@@ -1,6 +1,8 @@
 // Drawing surface with the old platform's defaults and drawing meanings, on a persistent canvas.
 #pragma once
+#include "platform/KeptShapes.h"
 #include "platform/RunPicture.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -72,6 +74,12 @@ public:
     // draws what one there does (for checks against the canvas's own picture); with an exact
     // `other`, this canvas's own pictures go and are reduced anew.
     void sharePicturesOf(const Canvas& other);
+    // Lets go of the pictures of the older scales beyond a few MiB together, the current
+    // scale's staying: at 4K the face of one scale alone is 14 MiB. For a size that has
+    // rested, since a draft draws from the scale before.
+    void forgetOlderPictures();
+    // How many scales have pictures kept.
+    std::size_t keptScales() const;
 
 private:
     friend class Hdc;
@@ -98,6 +106,9 @@ private:
     std::list<ScalePictures> devicePictures_;
     // The scale whose pictures a draft's are drawn from: the one used last before it.
     ScalePictures* draftScale();
+    // Shapes drawn at the device scale `shapesScale_` (see Hdc::ellipse).
+    KeptShapes shapes_;
+    double shapesScale_ = 0;
 };
 
 // The default font of screen and controls: a Japanese gothic face, set in pixels so that the

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,30 @@ QImage draw(const std::function<void(Hdc&)>& f) {
         f(dc);
     }
     return canvas.image().copy();
+}
+
+// A canvas off scale 1 on a ground of many colours, so that a pixel a shape should leave alone
+// shows when it is touched.
+void pattern(Canvas& canvas) {
+    QImage& img = canvas.image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+}
+
+struct Mark {
+    Pen pen;
+    Brush brush;
+};
+
+// The marks drawn in turn on one place, as a test's marks change colour.
+void drawMarks(Hdc& dc, const QList<Mark>& marks) {
+    for (const Mark& m : marks) {
+        dc.selectPen(m.pen);
+        dc.selectBrush(m.brush);
+        dc.ellipse(5, 4, 21, 20);
+        dc.ellipse(24, 4, 40, 20);
+    }
 }
 
 } // namespace
@@ -112,6 +137,40 @@ private slots:
     }
 
     // A selection returns what it replaced, so callers can put it back.
+    // Once a size has rested, the pictures of the scales before it are kept while they are
+    // small, so that going back draws from memory, and let go when large (a picture of many
+    // colours, which runs do not make smaller, of a face's size at a 4K screen's scale is
+    // 14 MiB); the current scale's always stay.
+    void olderScalesPicturesWithinABudget_data() {
+        QTest::addColumn<std::vector<double>>("scales"); // in the order used, the last current
+        QTest::addColumn<int>("side");                   // of the picture, in layout pixels
+        QTest::addColumn<int>("kept");                   // scales with pictures afterwards
+        QTest::newRow("scale 1 keeps none") << std::vector<double>{1.0} << 350 << 0;
+        QTest::newRow("small scales all kept") << std::vector<double>{1.5, 2.0, 2.5} << 200 << 3;
+        QTest::newRow("at most four") << std::vector<double>{1.5, 1.6, 1.7, 1.8, 1.9} << 100 << 4;
+        QTest::newRow("4K: the current alone") << std::vector<double>{5.44, 5.27} << 350 << 1;
+        QTest::newRow("the newest within the budget")
+            << std::vector<double>{5.44, 2.0, 2.5} << 350 << 2;
+    }
+    void olderScalesPicturesWithinABudget() {
+        QFETCH(std::vector<double>, scales);
+        QFETCH(int, side);
+        QFETCH(int, kept);
+        // A colour for each pixel: kept as it is, not as runs.
+        QImage picture(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
+        Canvas canvas(QSize(400, 400));
+        for (double s : scales) {
+            QVERIFY(canvas.reset(QSize(400, 400), s));
+            Hdc dc(canvas);
+            dc.bitBlt(10, 10, picture, QStringLiteral("BAN"));
+        }
+        canvas.forgetOlderPictures();
+        QCOMPARE(canvas.keptScales(), static_cast<std::size_t>(kept));
+    }
+
     void selectionsReturnThePrevious() {
         Canvas canvas(QSize(4, 4));
         Hdc dc(canvas);
@@ -123,6 +182,51 @@ private slots:
         QCOMPARE(dc.selectBrush(red), Brush{});
         QCOMPARE(dc.selectBrush(Brush{}), red);
         QCOMPARE(dc.setTextColor(QColor(0, 0, 255)), QColor(0, 0, 0));
+    }
+    // Off scale 1 an ellipse drawn again comes from the pixels its first drawing covered:
+    // whatever its colours, they are exactly the pixels Qt's own drawing of it gives.
+    void ellipsesDrawnAgainKeepQtsPixels_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<int>("penWidth");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("2") << 2.0 << 1.0 << 1 << true;
+        QTest::newRow("3") << 3.0 << 1.0 << 1 << true;
+        QTest::newRow("5.5") << 5.5 << 1.0 << 1 << true;
+        QTest::newRow("5.31, pen 3") << 5.31 << 1.0 << 3 << true;
+        QTest::newRow("0.8, no fill") << 0.8 << 1.0 << 1 << false;
+        QTest::newRow("1.6 at ratio 1.25") << 1.6 << 1.25 << 1 << true;
+        QTest::newRow("1 at ratio 2") << 1.0 << 2.0 << 1 << true;
+    }
+    void ellipsesDrawnAgainKeepQtsPixels() {
+        QFETCH(double, scale);
+        QFETCH(double, dpr);
+        QFETCH(int, penWidth);
+        QFETCH(bool, filled);
+        const Pen black{QColor(0, 0, 0), penWidth};
+        const auto fill = [filled](QColor c) { return filled ? Brush{c} : Brush{c, true}; };
+        const QList<Mark> marks{{black, fill(Qt::white)},
+                                {black, fill(QColor(0, 0, 0))},
+                                {black, fill(QColor(255, 255, 0))},
+                                {Pen{QColor(), 1, true}, fill(QColor(0, 255, 255))},
+                                {black, fill(QColor(255, 0, 0))}};
+        Canvas kept(QSize(45, 25), scale, dpr);
+        pattern(kept);
+        {
+            Hdc dc(kept);
+            drawMarks(dc, marks);
+            drawMarks(dc, marks);
+        }
+        Canvas byQt(QSize(45, 25), scale, dpr);
+        pattern(byQt);
+        {
+            Hdc dc(byQt);
+            // An image shared with a copy is never written past its painter: Qt draws it all.
+            const QImage shared = byQt.image();
+            drawMarks(dc, marks);
+            drawMarks(dc, marks);
+        }
+        QCOMPARE(kept.image(), byQt.image());
     }
 };
 

@@ -338,6 +338,17 @@ private slots:
         QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
     }
 
+    // The first resize after the first paint (the window manager's frame round a window shown
+    // maximized; here the menu bar's height settling) is no step of a drag: the window shows
+    // the exact picture at once, not a draft until the size rests.
+    void theFirstResizeAfterTheFirstPaintIsExact() {
+        auto w = fittedWorld(QSize(800, 500));
+        QVERIFY(w);
+        QVERIFY(w->win->client()->canvasFits());
+        QVERIFY(!w->win->canvas().draft());
+        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+    }
+
     // Dialogs, message boxes and the help open at the window's scale, their texts whole.
     void dialogsFollowTheWindowsScale_data() {
         QTest::addColumn<double>("s");
