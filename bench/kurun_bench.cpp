@@ -1,6 +1,7 @@
 // Costs of the program's drawing paths, its start and its memory, measured in one run.
 #include "platform/Lines.h"
 #include "platform/PictureScaling.h"
+#include "platform/RunPicture.h"
 #include "tests/support/World.h"
 
 #include <QApplication>
@@ -264,12 +265,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 2 && QByteArray(argv[1]) == "--renders") {
-        // The face at scales 2, 3 and 5.5 as drawn now and as reduced from the finest set,
-        // whole and a corner enlarged 4 times, into the folder given.
+        // The face at scales 2, 3, 5.5 and a 3840 x 2160 window's as drawn now and as reduced
+        // from the finest set, whole and a corner enlarged 4 times, into the folder given.
         PictureLoader loader;
         const QImage atOne = *loader.picture(QStringLiteral("BAN"));
         const QRect r(10, 10, 361, 361);
-        for (double k : {2.0, 3.0, 5.5}) {
+        for (double k : {2.0, 3.0, 5.5, 3840.0 / 700}) {
             const int res = pictureResolution(k);
             const QImage reduced =
                 pictureForDevice(*loader.pictureAt(QStringLiteral("BAN"), res), res, r, k);
@@ -278,8 +279,10 @@ int main(int argc, char** argv) {
             for (int y = 0; y < drawn.height(); ++y)
                 for (int x = 0; x < drawn.width(); ++x)
                     differ += drawn.pixel(x, y) != reduced.pixel(x, y);
-            std::printf("scale %.1f: %d of %lld pixels differ\n", k, differ,
-                        static_cast<long long>(drawn.width()) * drawn.height());
+            std::printf("scale %.2f: %d of %lld pixels differ; kept as runs %zu KiB (RGB32 %lld)\n",
+                        k, differ, static_cast<long long>(drawn.width()) * drawn.height(),
+                        RunPicture(drawn).bytes() / 1024,
+                        static_cast<long long>(drawn.sizeInBytes()) / 1024);
             const QRect corner(int(150 * k), 0, int(80 * k), int(50 * k));
             for (const auto& [name, img] :
                  {std::pair{"drawn", drawn}, std::pair{"reduced", reduced}}) {
@@ -293,13 +296,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 2 && QByteArray(argv[1]) == "--face") {
-        // The face drawn at a 3840 x 2160 window's scale, for callgrind.
+        // The face drawn at a 3840 x 2160 window's scale and kept as the window keeps it (as
+        // runs), for callgrind.
         PictureLoader loader;
         const QImage atOne = *loader.picture(QStringLiteral("BAN"));
         CALLGRIND_TOGGLE_COLLECT;
         for (int i = 0; i < QByteArray(argv[2]).toInt(); ++i)
-            (void)loader.devicePicture(QStringLiteral("BAN"), atOne, QRect(20, 20, 361, 361),
-                                       3840.0 / 700);
+            (void)RunPicture(loader.devicePicture(QStringLiteral("BAN"), atOne,
+                                                  QRect(20, 20, 361, 361), 3840.0 / 700));
         CALLGRIND_TOGGLE_COLLECT;
         return 0;
     }
@@ -496,6 +500,7 @@ int main(int argc, char** argv) {
     }
     // The face for a window of 3840 x 2160: its finest set decoded, and reduced to the screen.
     double decodeFinest = 0, reduceFinest = 0, drawnFace = 0;
+    std::size_t keptFace = 0, plainFace = 0;
     {
         PictureLoader loader;
         std::optional<QImage> finest;
@@ -506,6 +511,9 @@ int main(int argc, char** argv) {
         const QImage atOne = *loader.picture(QStringLiteral("BAN"));
         drawnFace =
             measure([&] { (void)loader.devicePicture(QStringLiteral("BAN"), atOne, r, k); }, 2, 5);
+        const QImage face = loader.devicePicture(QStringLiteral("BAN"), atOne, r, k);
+        keptFace = RunPicture(face).bytes();
+        plainFace = std::size_t(face.sizeInBytes());
     }
 
     // Start: a separate process from launch to its first complete frame.
@@ -559,6 +567,8 @@ int main(int argc, char** argv) {
     std::printf("%-46s %10.1f us\n", "the face picture decoded", decode);
     std::printf("%-46s %10.2f us (%.5f)\n", "the face picture from memory", fetch, fetch / decode);
     std::printf("%-46s %10.1f ms\n", "the face drawn at 3840x2160's scale", drawnFace / 1000);
+    std::printf("%-46s %10zu KiB (RGB32: %zu KiB)\n", "  kept as runs", keptFace / 1024,
+                plainFace / 1024);
     std::printf("%-46s %10.1f ms\n", "  instead: its finest set decoded (@6x)",
                 decodeFinest / 1000);
     std::printf("%-46s %10.1f ms\n", "  and reduced to that scale", reduceFinest / 1000);

@@ -39,7 +39,8 @@ std::vector<Digit> numeralDigits(int num);
 // rectangle `r` (the face's place, 361 x 361) covers at `deviceScale` (deviceRect). Off scale
 // 1 it is white two pixels round each numeral's box, so that a numeral's picture at any scale
 // meets the same white on the face. Drawn in bands, so that the layer of sub-pixels stays
-// small at any scale.
-QImage faceWithoutNumerals(const QRect& r, double deviceScale);
+// small at any scale. Only the rim and the marks are reduced from their sub-pixels, the rest
+// known from the geometry; `everyPixel` reduces every pixel, the plain way, for checks.
+QImage faceWithoutNumerals(const QRect& r, double deviceScale, bool everyPixel = false);
 
 } // namespace drawing

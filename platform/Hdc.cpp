@@ -70,10 +70,10 @@ void Canvas::sharePicturesOf(const Canvas& other) {
 }
 
 namespace {
-qsizetype pictureBytes(const std::map<std::tuple<QString, int, int>, QImage>& pictures) {
+template <class Pictures> qsizetype pictureBytes(const Pictures& pictures) {
     qsizetype bytes = 0;
     for (const auto& [key, picture] : pictures)
-        bytes += picture.sizeInBytes();
+        bytes += static_cast<qsizetype>(picture.bytes());
     return bytes;
 }
 } // namespace
@@ -347,26 +347,31 @@ void Hdc::bitBlt(int x, int y, const QImage& picture, const QString& name,
         }
         return pictureForDevice(picture, 1, r, scale);
     };
+    const RunPicture* keptPicture = nullptr;
     QImage device;
     QRect at = d; // where the device picture goes
     if (it != kept.end() && it->second.size() == d.size()) {
-        device = it->second;
+        keptPicture = &it->second;
     } else if (Canvas::ScalePictures* from =
                    canvas_.draft_ && !name.isEmpty() ? canvas_.draftScale() : nullptr) {
         // Every picture of a draft comes from the same scale, so that the numerals repaired
         // on the face meet it seamlessly; one not drawn there yet is reduced to it (the small
         // ones are, the face is drawn at every scale).
-        QImage& source = from->exact[key];
-        if (source.size() != deviceRect(r, from->scale).size()) source = reduced(from->scale);
-        device = draftForDevice(source, from->scale, r, k, &at);
+        RunPicture& source = from->exact[key];
+        if (source.size() != deviceRect(r, from->scale).size())
+            source = RunPicture(reduced(from->scale));
+        device = draftForDevice(source.image(), from->scale, r, k, &at);
     } else {
         device = reduced(k);
-        if (!name.isEmpty()) kept[key] = device;
+        if (!name.isEmpty()) kept[key] = RunPicture(device);
     }
     // Copied pixel for pixel at its device place.
     canvas_.touch(at & canvas_.image().rect());
     const QTransform layout = painter.worldTransform();
     painter.setWorldTransform(QTransform::fromScale(1.0 / canvas_.dpr(), 1.0 / canvas_.dpr()));
-    painter.drawImage(at.topLeft(), device);
+    if (keptPicture)
+        keptPicture->draw(painter, at.topLeft());
+    else
+        painter.drawImage(at.topLeft(), device);
     painter.setWorldTransform(layout);
 }

@@ -1,6 +1,7 @@
 // Drawing surface with the old platform's defaults and drawing meanings, on a persistent canvas.
 #pragma once
 #include "platform/KeptShapes.h"
+#include "platform/RunPicture.h"
 
 #include <QColor>
 #include <QFont>
@@ -96,7 +97,8 @@ private:
     bool draft_ = false;
     // Pictures reduced to this canvas's device pixels, by name and layout place, for the few
     // scales used last (the newest first): going back to a recent size draws from memory.
-    using DevicePictures = std::map<std::tuple<QString, int, int>, QImage>;
+    // Kept as runs (RunPicture): a face at a 4K screen's pixels is a few hundred KiB so.
+    using DevicePictures = std::map<std::tuple<QString, int, int>, RunPicture>;
     struct ScalePictures {
         double scale;
         DevicePictures exact;
@@ -146,7 +148,9 @@ public:
     void roundRect(int l, int t, int r, int b, int ew, int eh);
     void ellipse(int l, int t, int r, int b);
     // The same for any record with left, top, right and bottom.
-    template <typename R> void rectangle(const R& r) { rectangle(r.left, r.top, r.right, r.bottom); }
+    template <typename R> void rectangle(const R& r) {
+        rectangle(r.left, r.top, r.right, r.bottom);
+    }
     template <typename R> void roundRect(const R& r, int ew, int eh) {
         roundRect(r.left, r.top, r.right, r.bottom, ew, eh);
     }

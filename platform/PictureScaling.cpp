@@ -91,18 +91,11 @@ QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, do
     const std::vector<Span> xs = spans(r.x(), r.width(), resolution, d.x(), d.width(), q);
     const std::vector<Span> ys = spans(r.y(), r.height(), resolution, d.y(), d.height(), q);
     // Sums of whole numbers do not depend on their order: each source row is first summed
-    // across every device column's span (as differences of running sums along the row), then
-    // the rows of each device row's span are added.
+    // across every device column's span, then the rows of each device row's span are added.
+    // The spans of a row do not overlap (each source pixel's centre lies in one device pixel),
+    // so summing each span directly reads each source pixel about once.
     const int columns = d.width();
-    const int sourceWidth = src.width();
-    // The source columns that the spans reach beyond the picture's edges read the edge.
-    int left = 0, right = sourceWidth;
-    for (const Span& sx : xs) {
-        left = std::min(left, sx.from);
-        right = std::max(right, sx.to);
-    }
-    std::vector<uint32_t> runRed(static_cast<size_t>(right - left + 1));
-    std::vector<uint32_t> runGreen(runRed.size()), runBlue(runRed.size());
+    const int last = src.width() - 1;
     std::vector<uint32_t> across(3 * static_cast<size_t>(columns));
     std::vector<uint32_t> down(3 * static_cast<size_t>(columns));
     // The source row whose sums across are in `across`, kept for the device row that follows
@@ -113,23 +106,20 @@ QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, do
         acrossRow = j;
         const auto* s =
             reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(j, 0, src.height() - 1)));
-        const int last = sourceWidth - 1;
-        uint32_t r = 0, g = 0, b = 0;
-        runRed[0] = runGreen[0] = runBlue[0] = 0;
-        for (int i = left; i < right; ++i) {
-            const QRgb c = s[i < 0 ? 0 : i > last ? last : i];
-            const size_t at = static_cast<size_t>(i - left + 1);
-            runRed[at] = r += qRed(c);
-            runGreen[at] = g += qGreen(c);
-            runBlue[at] = b += qBlue(c);
-        }
-        for (int px = 0; px < columns; ++px) {
+        uint32_t* sum = across.data();
+        for (int px = 0; px < columns; ++px, sum += 3) {
             const Span sx = xs[static_cast<size_t>(px)];
-            const size_t from = static_cast<size_t>(sx.from - left);
-            const size_t to = static_cast<size_t>(sx.to - left);
-            across[3 * size_t(px)] = runRed[to] - runRed[from];
-            across[3 * size_t(px) + 1] = runGreen[to] - runGreen[from];
-            across[3 * size_t(px) + 2] = runBlue[to] - runBlue[from];
+            uint32_t r = 0, g = 0, b = 0;
+            // Source columns beyond the picture's edges read the edge.
+            for (int i = sx.from; i < sx.to; ++i) {
+                const QRgb c = s[i < 0 ? 0 : i > last ? last : i];
+                r += qRed(c);
+                g += qGreen(c);
+                b += qBlue(c);
+            }
+            sum[0] = r;
+            sum[1] = g;
+            sum[2] = b;
         }
     };
     // Rounded means by multiplying with a reciprocal, which is exact for these numbers (x n

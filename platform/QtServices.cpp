@@ -27,7 +27,9 @@ dostime_t SystemClock::timeOfDay() {
     return d;
 }
 
-int64_t SystemClock::calendarSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+int64_t SystemClock::calendarSeconds() {
+    return QDateTime::currentSecsSinceEpoch();
+}
 
 namespace {
 // A box with the old platform's buttons at its owner's scale; `yes` is null for an OK box.
@@ -99,8 +101,8 @@ int QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& cap
     return answerOf(*b.box, b.yes);
 }
 
-void MessageBoxes::ask(QWidget* owner, const QString& text, const QString& caption,
-                       unsigned flags, std::function<void(int)> then) {
+void MessageBoxes::ask(QWidget* owner, const QString& text, const QString& caption, unsigned flags,
+                       std::function<void(int)> then) {
     const int answer = show(owner, text, caption, flags);
     if (then) then(answer);
 }
@@ -155,6 +157,17 @@ std::optional<QImage> PictureLoader::pictureAt(const QString& name, int resoluti
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
+namespace {
+// A picture at the device's pixels from its finer set at `resolution`, or from its own size
+// where that set is missing or of the wrong size.
+QImage reduced(const QImage& atOne, const std::optional<QImage>& finer, int resolution,
+               const QRect& r, double deviceScale) {
+    if (finer && finer->size() == atOne.size() * resolution)
+        return pictureForDevice(*finer, resolution, r, deviceScale);
+    return pictureForDevice(atOne, 1, r, deviceScale);
+}
+} // namespace
+
 QImage PictureLoader::devicePicture(const QString& name, const QImage& atOne, const QRect& r,
                                     double deviceScale) {
     const QSize face(drawing::kFaceSize, drawing::kFaceSize);
@@ -166,24 +179,25 @@ QImage PictureLoader::devicePicture(const QString& name, const QImage& atOne, co
         const QPoint origin = deviceRect(r, deviceScale).topLeft();
         QPainter p(&out);
         p.setCompositionMode(QPainter::CompositionMode_Source);
+        // Each digit's finer set is decoded once for the fifteen digits of the numerals.
+        std::map<int, std::optional<QImage>> finer;
+        const int resolution = pictureResolution(deviceScale);
         for (int num = 1; num <= 12; ++num) {
             for (const drawing::Digit& d : drawing::numeralDigits(num)) {
                 const QString digit = QStringLiteral("NUM_%1").arg(d.digit);
                 const std::optional<QImage> small = picture(digit);
                 if (!small) continue;
+                if (!finer.count(d.digit)) finer[d.digit] = pictureAt(digit, resolution);
                 const QRect box = d.box.translated(r.topLeft());
                 p.drawImage(deviceRect(box, deviceScale).topLeft() - origin,
-                            devicePicture(digit, *small, box, deviceScale));
+                            reduced(*small, finer[d.digit], resolution, box, deviceScale));
             }
         }
         return out;
     }
     const int resolution = pictureResolution(deviceScale);
-    const std::optional<QImage> finer =
-        resolution > 1 ? pictureAt(name, resolution) : std::optional<QImage>();
-    if (finer && finer->size() == atOne.size() * resolution)
-        return pictureForDevice(*finer, resolution, r, deviceScale);
-    return pictureForDevice(atOne, 1, r, deviceScale);
+    return reduced(atOne, resolution > 1 ? pictureAt(name, resolution) : std::nullopt, resolution,
+                   r, deviceScale);
 }
 
 std::optional<QCursor> PictureLoader::cursor(const QString& name) {
@@ -192,7 +206,9 @@ std::optional<QCursor> PictureLoader::cursor(const QString& name) {
     return QCursor(pm, 16, 16);
 }
 
-void Sound::beep() { QApplication::beep(); }
+void Sound::beep() {
+    QApplication::beep();
+}
 
 void Speech::say(const QString&) {}
 

@@ -138,8 +138,9 @@ private slots:
 
     // A selection returns what it replaced, so callers can put it back.
     // Once a size has rested, the pictures of the scales before it are kept while they are
-    // small, so that going back draws from memory, and let go when large (a face at a 4K
-    // screen's scale is 14 MiB); the current scale's always stay.
+    // small, so that going back draws from memory, and let go when large (a picture of many
+    // colours, which runs do not make smaller, of a face's size at a 4K screen's scale is
+    // 14 MiB); the current scale's always stay.
     void olderScalesPicturesWithinABudget_data() {
         QTest::addColumn<std::vector<double>>("scales"); // in the order used, the last current
         QTest::addColumn<int>("side");                   // of the picture, in layout pixels
@@ -155,8 +156,11 @@ private slots:
         QFETCH(std::vector<double>, scales);
         QFETCH(int, side);
         QFETCH(int, kept);
+        // A colour for each pixel: kept as it is, not as runs.
         QImage picture(side, side, QImage::Format_RGB32);
-        picture.fill(kWhite);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
         Canvas canvas(QSize(400, 400));
         for (double s : scales) {
             QVERIFY(canvas.reset(QSize(400, 400), s));

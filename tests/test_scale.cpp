@@ -420,6 +420,8 @@ private slots:
         QFETCH(QSize, window);
         auto w = fittedWorld(window, 10, 8);
         QVERIFY(w);
+        // The exact picture, once a draft made while the window was resized has been replaced.
+        QTRY_VERIFY(!w->win->canvas().draft());
         const QImage img = w->win->grab().toImage();
         const double dpr = w->win->devicePixelRatioF();
         const QString name = QStringLiteral("window-%1x%2%3")
