@@ -360,7 +360,9 @@ void Hdc::bitBlt(int x, int y, const QImage& picture, const QString& name,
         RunPicture& source = from->exact[key];
         if (source.size() != deviceRect(r, from->scale).size())
             source = RunPicture(reduced(from->scale));
-        device = draftForDevice(source.image(), from->scale, r, k, &at);
+        const DraftSampling sampling = draftSampling(source.size(), from->scale, r, k);
+        at = sampling.part;
+        device = source.sampled(sampling);
     } else {
         device = reduced(k);
         if (!name.isEmpty()) kept[key] = RunPicture(device);

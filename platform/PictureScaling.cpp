@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -174,13 +175,11 @@ QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, do
     return out;
 }
 
-QImage draftForDevice(const QImage& device, double fromScale, const QRect& r, double deviceScale,
-                      QRect* part) {
+DraftSampling draftSampling(QSize source, double fromScale, const QRect& r, double deviceScale) {
+    DraftSampling s;
     const QRect d = deviceRect(r, deviceScale);
     const QRect from = deviceRect(r, fromScale);
-    *part = QRect();
-    if (d.isEmpty() || device.isNull() || device.size() != from.size()) return {};
-    const QImage src = device.convertToFormat(QImage::Format_RGB32);
+    if (d.isEmpty() || source != from.size()) return s;
     const double ratio = fromScale / deviceScale;
     // For one axis, the first device pixel and the source pixel of each from there on, while
     // they fall on the source.
@@ -196,16 +195,47 @@ QImage draftForDevice(const QImage& device, double fromScale, const QRect& r, do
         return out;
     };
     int x0 = 0, y0 = 0;
-    const std::vector<int> xs = indices(d.x(), d.width(), from.x(), from.width(), &x0);
-    const std::vector<int> ys = indices(d.y(), d.height(), from.y(), from.height(), &y0);
-    if (xs.empty() || ys.empty()) return {};
-    *part = QRect(x0, y0, static_cast<int>(xs.size()), static_cast<int>(ys.size()));
-    QImage out(part->size(), QImage::Format_RGB32);
+    s.xs = indices(d.x(), d.width(), from.x(), from.width(), &x0);
+    s.ys = indices(d.y(), d.height(), from.y(), from.height(), &y0);
+    if (s.xs.empty() || s.ys.empty()) return {};
+    s.part = QRect(x0, y0, static_cast<int>(s.xs.size()), static_cast<int>(s.ys.size()));
+    return s;
+}
+
+QImage sampledPixels(const QImage& source, const DraftSampling& sampling) {
+    if (sampling.part.isEmpty()) return {};
+    const QImage src = source.convertToFormat(QImage::Format_RGB32);
+    QImage out(sampling.part.size(), QImage::Format_RGB32);
+    const int width = out.width();
+    const int* xs = sampling.xs.data();
     for (int py = 0; py < out.height(); ++py) {
-        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(ys[size_t(py)]));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(py));
-        for (int px = 0; px < out.width(); ++px)
-            line[px] = s[xs[size_t(px)]];
+        // Near a scale's neighbour most rows are another's copy, and most columns runs of
+        // neighbours: both copied whole.
+        if (py > 0 && sampling.ys[size_t(py)] == sampling.ys[size_t(py) - 1]) {
+            std::memcpy(line, out.constScanLine(py - 1), size_t(width) * sizeof(QRgb));
+            continue;
+        }
+        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(sampling.ys[size_t(py)]));
+        for (int px = 0; px < width;) {
+            int n = 1;
+            while (px + n < width && xs[px + n] == xs[px] + n)
+                ++n;
+            if (n > 8) {
+                std::memcpy(line + px, s + xs[px], size_t(n) * sizeof(QRgb));
+            } else {
+                for (int i = 0; i < n; ++i)
+                    line[px + i] = s[xs[px] + i];
+            }
+            px += n;
+        }
     }
     return out;
+}
+
+QImage draftForDevice(const QImage& device, double fromScale, const QRect& r, double deviceScale,
+                      QRect* part) {
+    const DraftSampling sampling = draftSampling(device.size(), fromScale, r, deviceScale);
+    *part = sampling.part;
+    return device.isNull() ? QImage() : sampledPixels(device, sampling);
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <span>
+#include <vector>
 
 // The resolutions (times the layout size) at which the pictures are stored.
 inline constexpr int kPictureResolutions[] = {1, 2, 3, 4, 6};
@@ -32,3 +33,13 @@ QImage pictureForDevice(const QImage& source, int resolution, const QRect& r, do
 // wherever it has any (as it did at the other scale).
 QImage draftForDevice(const QImage& device, double fromScale, const QRect& r, double deviceScale,
                       QRect* part);
+
+// What draftForDevice takes from where: the device pixels it makes (`part`, empty when none)
+// and, for each of their columns and rows, the column and row of the other scale's picture.
+struct DraftSampling {
+    QRect part;
+    std::vector<int> xs, ys;
+};
+DraftSampling draftSampling(QSize source, double fromScale, const QRect& r, double deviceScale);
+// The pixels `sampling` takes from `source` (RGB32, of the size it was made for).
+QImage sampledPixels(const QImage& source, const DraftSampling& sampling);

@@ -1,5 +1,7 @@
 #include "platform/RunPicture.h"
 
+#include "platform/PictureScaling.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -119,6 +121,35 @@ void RunPicture::draw(QPainter& painter, QPoint at) const {
         expand(top, top + rows, band);
         painter.drawImage(at + QPoint(0, top), band, QRect(0, 0, s.width(), rows));
     }
+}
+
+QImage RunPicture::sampled(const DraftSampling& sampling) const {
+    if (!runs_) return sampledPixels(image_, sampling);
+    if (sampling.part.isEmpty() || runs_->size.isEmpty()) return {};
+    QImage out(sampling.part.size(), QImage::Format_RGB32);
+    const int width = out.width();
+    for (int py = 0; py < out.height(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(py));
+        const std::size_t y = std::size_t(sampling.ys[std::size_t(py)]);
+        if (py > 0 && sampling.ys[std::size_t(py) - 1] == int(y)) {
+            std::memcpy(line, out.constScanLine(py - 1), std::size_t(width) * sizeof(QRgb));
+            continue;
+        }
+        // The columns taken rise with the device's, so each run fills the next of them that
+        // fall in it.
+        const Run* run = runs_->runs.data() + runs_->rowStart[y];
+        const Run* end = runs_->runs.data() + runs_->rowStart[y + 1];
+        const int* xs = sampling.xs.data();
+        const int* px = xs;
+        const int* last = xs + width;
+        for (int stop = 0; run != end && px != last; ++run) {
+            stop += int(run->length);
+            const int* next = std::lower_bound(px, last, stop);
+            std::fill(line + (px - xs), line + (next - xs), run->colour);
+            px = next;
+        }
+    }
+    return out;
 }
 
 QImage RunPicture::image() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPainter;
+struct DraftSampling;
 
 class RunPicture {
 public:
@@ -30,6 +31,9 @@ public:
     void draw(QPainter& painter, QPoint at) const;
     // The whole picture as an RGB32 image.
     QImage image() const;
+    // The pixels `sampling` takes (a draft at another scale), as sampledPixels(image(), …)
+    // gives them, from the runs themselves: the picture is never expanded whole.
+    QImage sampled(const DraftSampling& sampling) const;
 
 private:
     struct Run {

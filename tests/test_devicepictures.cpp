@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 namespace {
 // The face with its numerals, as the window draws it at `scale`.
@@ -103,6 +104,54 @@ private slots:
             QVERIFY2(drawn == expected,
                      qPrintable(QStringLiteral("at %1, %2").arg(at.x()).arg(at.y())));
         }
+    }
+
+    // A draft at a new scale takes, for each device pixel, the other scale's pixel under its
+    // centre: the same from runs as from the whole picture, whichever way the scale moves.
+    void draftsTakeThePixelUnderEachCentre_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("noise");
+        QTest::newRow("4K, the edge dragged in") << 5.49 << 5.45 << false;
+        QTest::newRow("4K, the edge dragged out") << 5.27 << 5.31 << false;
+        QTest::newRow("2 to 3") << 2.0 << 3.0 << false;
+        QTest::newRow("3 to 2") << 3.0 << 2.0 << false;
+        QTest::newRow("a picture not kept as runs") << 2.5 << 2.6 << true;
+    }
+    void draftsTakeThePixelUnderEachCentre() {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, noise);
+        const QRect r(7, 13, 60, 45);
+        QImage source;
+        if (noise) {
+            source = QImage(deviceRect(r, from).size(), QImage::Format_RGB32);
+            QRandomGenerator random(5);
+            for (int y = 0; y < source.height(); ++y)
+                for (int x = 0; x < source.width(); ++x)
+                    source.setPixel(x, y, random.generate() | 0xff000000u);
+        } else {
+            source = face(from, QRect(r.topLeft(), QSize(drawing::kFaceSize, drawing::kFaceSize)))
+                         .copy(QRect(QPoint(0, 0), deviceRect(r, from).size()));
+        }
+        const RunPicture kept(source);
+        QCOMPARE(kept.runs(), !noise);
+        const DraftSampling sampling = draftSampling(source.size(), from, r, to);
+        QVERIFY(!sampling.part.isEmpty());
+        const QImage draft = kept.sampled(sampling);
+        QCOMPARE(draft.size(), sampling.part.size());
+        QRect part;
+        QCOMPARE(draftForDevice(source, from, r, to, &part), draft);
+        QCOMPARE(part, sampling.part);
+        const QRect at = deviceRect(r, from);
+        const double ratio = from / to;
+        for (int y = 0; y < draft.height(); ++y)
+            for (int x = 0; x < draft.width(); ++x) {
+                const int sx = int(std::floor((part.x() + x + 0.5) * ratio)) - at.x();
+                const int sy = int(std::floor((part.y() + y + 0.5) * ratio)) - at.y();
+                if (draft.pixel(x, y) != source.pixel(sx, sy))
+                    QFAIL(qPrintable(QStringLiteral("device pixel %1, %2").arg(x).arg(y)));
+            }
     }
 
     void nothingKeptOfANullPicture() {
