@@ -1,12 +1,15 @@
 // The plainest Qt Widgets window with content, to compare the program's start, memory and
 // idle cost with: it fills itself and writes one word in the program's font. With --tick it
 // also turns a hand once a second, repainting only the hand's box: the least any Qt Widgets
-// window pays for a clock's tick.
+// window pays for a clock's tick. With --drag N (offscreen) it prints what a step of dragging
+// the edge of a window of about 3840 x 2160 costs it, as kurun_bench measures the program's.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 class Bare : public QWidget {
@@ -48,6 +51,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qtbare"));
     Bare w;
+    const qsizetype drag = app.arguments().indexOf(QStringLiteral("--drag"));
+    if (drag > 0) {
+        const int steps = std::max(1, app.arguments().value(drag + 1).toInt());
+        w.resize(3840, 2160);
+        w.show();
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 1; i <= steps; ++i) {
+            w.resize(3840 - 24 * i, 2160 - 24 * i);
+            QApplication::processEvents();
+        }
+        std::printf("a step of dragging the edge near 3840x2160: %.1f ms\n",
+                    clock.nsecsElapsed() / 1e6 / steps);
+        return 0;
+    }
     w.resize(645, 390);
     w.showMaximized();
     QTimer timer;
