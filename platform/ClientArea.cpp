@@ -15,7 +15,6 @@
 
 ClientArea::ClientArea(QWidget* parent)
     : QWidget(parent), canvas_(kLayout), giveBack_(new QTimer(this)), settle_(new QTimer(this)) {
-    cacheLargeGlyphs();
     settle_->setSingleShot(true);
     settle_->setInterval(kSettleMs);
     connect(settle_, &QTimer::timeout, this, [this] {

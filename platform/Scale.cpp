@@ -25,13 +25,6 @@ double fittingScale(QSizeF area) {
     return s > 0 ? s : 1.0 / kLayoutWidth;
 }
 
-void cacheLargeGlyphs() {
-    // 14-pixel text at a 4K screen's scale near 5.5 is 77 device pixels, and the help's headings
-    // at twice that on a screen of pixel ratio 2 stay within this.
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "320");
-}
-
 QFont scaledFont(double s) {
     QFont f = defaultFont();
     if (s != 1.0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * s))));

@@ -15,11 +15,6 @@ constexpr int kLayoutHeight = 390;
 // The largest scale at which the whole layout fits `area` (any positive number, also below 1).
 double fittingScale(QSizeF area);
 
-// Has Qt keep the glyphs of text up to the largest scale in its glyph cache. Beyond 64 device
-// pixels Qt fills every glyph's outline anew at each drawing, which made text most of a whole
-// Paint filling a 4K screen. Before the first text is drawn; a value in the environment stays.
-void cacheLargeGlyphs();
-
 // The default font at scale `s`.
 QFont scaledFont(double s);
 

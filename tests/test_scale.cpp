@@ -158,6 +158,43 @@ private slots:
         QCOMPARE(windowScale(w->win.get()), s);
     }
 
+    // Text stays drawn however large the screen: the labels of a check box and a button, and
+    // the canvas's own text, have ink (Qt's glyph cache, told to keep glyphs beyond 64 device
+    // pixels, once drew none of them at a 4K screen's scale).
+    void textIsDrawnAtEverySize_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("3840x2160") << QSize(3840, 2160);
+    }
+    void textIsDrawnAtEverySize() {
+        QFETCH(QSize, window);
+        auto w = fittedWorld(window);
+        QVERIFY(w);
+        // The share of dark pixels in a part of a picture.
+        auto ink = [](const QImage& img, const QRect& part) {
+            int dark = 0;
+            const QRect r = part & img.rect();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (qGray(img.pixel(x, y)) < 96) ++dark;
+            return r.isEmpty() ? 0.0 : double(dark) / (r.width() * r.height());
+        };
+        // A check box's label lies right of its box, a button's in its middle.
+        const QImage box = w->win->c24->grab().toImage();
+        const QImage button = w->win->bend->grab().toImage();
+        const QRect label(box.width() / 3, 0, box.width() * 2 / 3, box.height());
+        const QRect caption(button.width() / 4, button.height() / 4, button.width() / 2,
+                            button.height() / 2);
+        QVERIFY2(ink(box, label) > 0.01, "the check box's label");
+        QVERIFY2(ink(button, caption) > 0.01, "the button's caption");
+        // The time in words, inside the question area's frame on the canvas.
+        const QImage canvas = w->canvas();
+        const double k = double(canvas.width()) / 645;
+        const QRect words(QPointF(400 * k, 235 * k).toPoint(), QSizeF(230 * k, 100 * k).toSize());
+        QVERIFY2(ink(canvas, words) > 0.005, "the time in words");
+    }
+
     // A window being shown and resized before its first paint is painted once, at the size
     // that paint finds, and shows what a fresh Paint at that size draws.
     void firstPaintAtTheFinalSize() {
