@@ -203,11 +203,12 @@ template <class Point> QRegion drawLineKept(QPainter& p, Point a, Point b) {
     auto* image = dynamic_cast<QImage*>(p.device());
     const QPen pen = p.pen();
     const bool invert = p.compositionMode() == QPainter::RasterOp_NotDestination;
-    // An opaque plain colour, drawn over or in place of the pixels, sets each pixel it covers.
+    // An opaque plain colour (one of 8-bit red, green and blue, which QColor compares by its
+    // model too), drawn over or in place of the pixels, sets each pixel it covers.
     const bool opaque = (p.compositionMode() == QPainter::CompositionMode_SourceOver ||
                          p.compositionMode() == QPainter::CompositionMode_Source) &&
-                        pen.color().spec() == QColor::Rgb && pen.color().alpha() == 255 &&
-                        p.opacity() == 1.0;
+                        QColor::fromRgba(pen.color().rgba()) == pen.color() &&
+                        pen.color().alpha() == 255 && p.opacity() == 1.0;
     if (!image || image->format() != QImage::Format_RGB32 || p.hasClipping() ||
         !(invert || opaque) || pen.style() != Qt::SolidLine ||
         pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.widthF() <= 1 ||
