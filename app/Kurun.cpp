@@ -15,7 +15,7 @@ void Kurun::translateAccelerator(int command) {
     if (auto* w = qobject_cast<KurunWindow*>(MainWindow.data())) w->performCommand(command);
 }
 
-int16_t WinMain(int16_t /*nCmdShow*/, Services services) {
+int16_t WinMain(Services services) {
     int16_t status;
     {
         Kurun hcKurun(QStringLiteral("Kurun"), 3, std::move(services));

@@ -1,6 +1,6 @@
 // The application object of ポポラン.
 #pragma once
-#include "platform/Application.h"
+#include "idioms/Application.h"
 #include "platform/Services.h"
 
 class KurunWindow;
@@ -18,6 +18,5 @@ private:
 };
 
 // The entry: builds the application object with the show state for a maximized window, runs
-// it and returns its status. The requested show state is never read. `services` are the
-// computer's own unless a test hands in others.
-int16_t WinMain(int16_t nCmdShow, Services services = {});
+// it and returns its status. `services` are the computer's own unless a test hands in others.
+int16_t WinMain(Services services = {});

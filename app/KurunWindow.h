@@ -1,21 +1,17 @@
-// The main window: it owns the program's whole state (core/state.h) privately, and holds its
-// handlers and drawing operations; the rules of a change are the core's moves (core/moves.h).
+// The main window: it builds the controls and the views, and wires Qt's events to the session
+// (core/session.h), which owns the whole state and decides every change. Handlers read the
+// input, call the session, and have the views follow what changed; what needs a window stays
+// here: the timers, the boxes and dialogs, the beep, the controls' captions and the record.
 #pragma once
-#include "core/dostime.h"
-#include "core/geometry.h"
-#include "core/moves.h"
-#include "core/phrases.h"
-#include "core/records.h"
-#include "core/state.h"
-#include "face/hari.h"
-#include "platform/ActionScrollBar.h"
-#include "platform/ClientArea.h"
-#include "platform/FocusStop.h"
-#include "platform/Hdc.h"
-#include "platform/Message.h"
-#include "platform/PointerGestures.h"
+#include "core/session.h"
+#include "widgets/ActionScrollBar.h"
+#include "widgets/ClientArea.h"
+#include "widgets/FocusStop.h"
+#include "idioms/Message.h"
+#include "widgets/PointerGestures.h"
 #include "platform/Services.h"
-#include "platform/WindowTimers.h"
+#include "idioms/WindowTimers.h"
+#include "views/PictureSet.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -24,12 +20,17 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
 class TemplateDialog;
 class TeacherRecord;
 class QMenu;
+class FaceView;
+class ReadoutView;
+class PanelView;
+class LayoutView;
 enum class EndChoice;
 
 class KurunWindow : public QMainWindow {
@@ -43,16 +44,17 @@ public:
     explicit KurunWindow(const QString& szTitle, Services services = {});
     ~KurunWindow() override;
 
-    // The state, read only; it changes through the handlers and the moves (core/moves.h).
-    const State& state() const { return s_; }
+    // The state, read only: it changes through the session's moves alone.
+    const State& state() const { return session_.state(); }
+    const Session& session() const { return session_; }
     // Test only: the state as a test sets it up before it drives the window.
-    State& stateForTests() { return s_; }
+    State& stateForTests() { return session_.stateForTests(); }
 
     // The running timer (tid): 1 the live clock, 2 a test, 0 none; written by the timer
     // functions below alone.
     int16_t tid() const { return tid_; }
 
-    // --- The window's own things: the controls, the hands, the cursors ---
+    // --- The controls (by their old control ids) ---
     ActionScrollBar* sji = nullptr;  // 101
     ActionScrollBar* sfun = nullptr; // 102
     QCheckBox* c24 = nullptr;        // 103 "24時せい"
@@ -67,18 +69,12 @@ public:
     QPushButton* bans = nullptr;     // 112 "やめ"
     QPushButton* bhelp = nullptr;    // 996 "せつめい"
     QPushButton* bend = nullptr;     // 113 "終り"
-    QString stgozen, stgogo, stmae, stnoti, stji, stfun, stni, stto, stno, stwo, stkara, stkoku,
-        stkan, stkurun, stmoji, stima, stsugi;
-    std::unique_ptr<hari> cho; // minute hand
-    std::unique_ptr<hari> tan; // hour hand
-    std::unique_ptr<hari> byo; // second hand, only while the live clock runs
+    // The cursor of a drag of the minute hand (cur), and the one it replaced (ocur), shown
+    // again when the drag ends.
     QCursor cur;
     QCursor ocur;
-    QColor hbackbr{0, 127, 0};
-    Rect16 qrect{};
-    Rect16 arect{};
 
-    // --- Handlers ---
+    // --- Handlers: each reads its input, calls the session, and has the views follow ---
     void handleSji();
     void handleSfun();
     void handleC24();
@@ -91,9 +87,6 @@ public:
     void handleBans();
     void handleBhelp();
     void handleBend();
-    void SetupWindow(); // first focus, the bars' ranges and thumbs, the boxes' first marks
-    QString GetWindowClass() const;    // the class name; icon, cursor and ground are set with it
-    void Paint(Hdc& hdc);              // the whole client area from the state
     void WMLButtonDown(TMessage& msg); // a plate switched, or the minute hand taken on the dial
     void WMLButtonUp(TMessage& msg);   // the drag of the minute hand ends
     void WMMouseMove(TMessage& msg);   // the dragged minute hand follows the pointer
@@ -103,6 +96,8 @@ public:
     void WMMouseWheel(TMessage& msg, int notches);
     // A press held still on the client area; returns whether it was taken (as a right click).
     bool WMHold(TMessage& msg);
+    // Keys of the face's keyboard stop; returns whether the key is one of them.
+    bool faceKey(int key);
     void CMSettei(TMessage& msg);     // the settings dialog
     void CMQuit(TMessage& msg);       // closes the window
     void CMHelp(TMessage& msg);       // the help's contents
@@ -110,71 +105,21 @@ public:
     void CMAbout(TMessage& msg);      // the About box
     void CMYomi(TMessage& msg);       // the time in words on or off
     void CMYomiage(TMessage& msg);    // speaks the time in words
-    QString GetClassName() const;
+    QString GetClassName() const;     // the class name the window's object carries
 
-    // --- The teacher's record (kiroku/keeping.cpp; they do nothing where it is not built) ---
+    // --- The teacher's record (teacher/keeping.cpp; they do nothing where it is not built) ---
     void CMKiroku(TMessage& msg);     // 記録をとる: the record on or off
     void CMClassNames(TMessage& msg); // クラスの名前: the class list
     void CMKirokuView(TMessage& msg); // 記録を見る: the teacher's view
     // Before a test: who is answering; false when the child went back from the names.
     bool kirokuStart();
-    void kirokuPut();                   // question qno has been put
-    void kirokuJudged(bool timedOut);   // question qno has been judged (its mark set)
-    void kirokuScore(int score);        // the round has ended with this score
-    void kirokuRound(EndChoice choice); // the next round begins
+    void kirokuPut();                             // question qno has been put
+    void kirokuJudged(const Verdict& verdict);    // question qno has been judged
+    void kirokuScore(int score);                  // the round has ended with this score
+    void kirokuRound(EndChoice choice);           // the next round begins
+    void kirokuShowName();                        // the picked name to the question panel
 
-    // --- Drawing and state operations ---
-    bool showBAN(Hdc& hdc); // the face and the two captions' pictures; false if one is missing
-    void showSU(Hdc& hdc, int16_t num, int16_t x, int16_t y);  // number 0-99 centred at (x, y)
-    bool showNUM(Hdc& hdc, int16_t num, int16_t x, int16_t y); // one digit's picture
-    bool showGO(Hdc& hdc, int16_t g, int16_t x, int16_t y);    // plate g's picture (GO0-GO2)
-    // Copies picture `name` (`pic` at scale 1) to (x, y), at the device's resolution.
-    void blit(Hdc& hdc, const QString& name, const QImage& pic, int x, int y);
-    void showJI(Hdc& hdc);            // the read-out's hour and its plate (brought to agree)
-    void showFUN(Hdc& hdc);           // the read-out's minute
-    void setHARI(Hdc& hdc);           // the hands' plate and both hands at the hands' time
-    void showQUES(Hdc& hdc);          // the question panel: marks, question, verdict, time bar
-    void showQTIMER(Hdc& hdc);        // the time bar of the present question
-    void shutudai2();                 // draws a fresh set of ten questions from the settings
-    void suji(Hdc& hdc, int16_t num); // redraws dial numeral num (0 is 12)
-    void rsuji(Hdc& hdc);             // redraws the numeral the minute hand lies over
-    void rendo1(Hdc& hdc);            // linked: the hands' time copied to the digits, drawn
-    void rendo2(Hdc& hdc);            // linked: the digits' time copied to the hands, drawn
-    void tend(Hdc& hdc); // after question 10: the score, the end dialog, and the way on
-    // The end-of-test dialog and what its answer starts; `outer` is the surface of the handler
-    // that ended the test while that handler still runs, else null.
-    void askEndChoice(int score, std::shared_ptr<Hdc*> outer);
-    // The settings dialog, asked again while no question type is ticked, then the save.
-    void askSettings();
-    void shutudai();     // puts question qno on the face or the read-out, with its locks
-    // The hands' moves shared by the mouse, the keys, touch and the wheel: the minute hand to
-    // minute `w` as a drag brings it there (the hour carried across 12), the hour hand to hour
-    // sector 0-11 as a right click there (the half of the day kept), the face's plate switched.
-    void turnMinuteHand(int w);
-    void pointHourHand(int sector);
-    void switchFacePlate(Hdc& hdc);
-    // Keys of the face's keyboard stop; returns whether the key is one of them.
-    bool faceKey(int key);
-    // The minute hand `minutes` on, the hour hand `hours` sectors on, unless the hands are locked.
-    void stepMinuteHand(int minutes);
-    void stepHourHand(int hours);
-    // The per-tick work of a running test (blink, time bar, time-out).
-    void testTick(Hdc& hdc);
-    // The time in words of the hands and of the digits, in the idle panel.
-    void showYOMI(Hdc& hdc);
-    // Redraws the time in words when a time it reads has changed since it was drawn.
-    void followYOMI();
-    // Speaks the reading under the point (x, y), if one is there and a voice exists.
-    bool yomiageAt(int x, int y);
-    // The pointing hand over a reading that can be spoken, the arrow elsewhere.
-    void pointYOMI(int x, int y);
-    // The faint right hands: drawn (in setHARI and Paint) under the child's hands.
-    void showKOTAE(Hdc& hdc);
-    // Shows the right time after a wrong answer or time-out, and takes it away again.
-    void putKOTAE(Hdc& hdc, bool timedOut);
-    void takeKOTAE(Hdc& hdc);
-
-    // --- Timers and locks: the only writers of tid; the locks are also set by the moves ---
+    // --- Timers: the only writers of tid ---
     // The live clock ticks every second on timer 1, a test every 250 ms on timer 2; tid holds
     // the one running (0 for none, also when the platform had no timer to give).
     void startLiveTimer();
@@ -183,17 +128,15 @@ public:
     void stopLiveTimer();
     void stopTestTimer();
     void stopTimer();
-    // The locks: the hands (tfix), the digits (mfix), the transfer buttons (bfix).
-    using Lock = ::Lock;
-    void setLocks(unsigned which);
-    void clearLocks(unsigned which = AllLocks);
-    // Fills the phrase fields.
-    void setPhrases(const Phrases& p);
 
-    // --- Platform services of the window ---
+    // --- Platform services and parts of the window ---
     Services& services() { return svc_; }
     ClientArea* client() const { return client_; }
-    Canvas& canvas() { return client_->canvas(); }
+    // Tests only: the face and the read-out by themselves.
+    FaceView* faceView() const { return face_; }
+    ReadoutView* readoutView() const { return readout_; }
+    // The three views, face first.
+    std::array<LayoutView*, 3> views() const;
     WindowTimers& timers() { return *timers_; }
     FocusStop* faceStop() const { return faceStop_; }
     PointerGestures* gestures() const { return gestures_; }
@@ -206,61 +149,75 @@ public:
                     std::function<void(int)> then = {});
     // Runs a dialog modally and disposes of it; `then` gets its end code, as for a box.
     void execDialog(std::unique_ptr<TemplateDialog> dialog, std::function<void(int)> then = {});
-    // Paints the whole canvas from the state.
-    void repaintAll();
-    // Puts the controls at their layout places at the client area's scale, with its font.
+    // Puts the controls and the views at their layout places at the client area's scale.
     void placeControls();
-    // Sets the two thumbs from the digital time.
-    void syncScrollBars();
-    // Puts the hands at `t` (with the face's half of the day) and moves them on screen.
-    void setHandsTo(Hdc& hdc, const dostime_t& t);
-    // Puts the digital read-out at `t`, keeping a 24-hour display, and redraws it and the
-    // thumbs.
-    void setDigitsTo(Hdc& hdc, const dostime_t& t);
+    // The views, the thumbs and the accessible values follow the state; every handler ends so.
+    void followState();
+    // The same after a change made outside the session's moves (a test that set the state):
+    // what `c` names is confirmed and its thumbs put, then the views follow.
+    void followState(Changes c) {
+        noteChanges(c);
+        followState();
+    }
+    // Every view painted whole again (a restore from the task bar).
+    void repaintAll();
+    // What the views show of the layout now, at the layout's device size: the window's picture
+    // without the controls (which are Qt's own widgets).
+    QImage picture();
+
+    // The dialogs' records: a copy that a dialog edits and the session then takes.
+    TrunsferBuffer& settingsForDialog() { return dialogTb_; }
+    EndBuffer& endChoiceForDialog() { return dialogEb_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
-    // The dialogs move their controls to and from the records they edit.
-    friend class SetDLG;
-    friend class EndDLG;
-
-    // The test's steps behind "ﾃｽﾄ"/"答え"/"つぎ": the live clock off, the next question or
-    // the end, judging the present one.
-    void stopLiveClock(Hdc& hdc);
-    void advance(Hdc& hdc);
-    void judge(Hdc& hdc);
-    // The hands redrawn after a move of them, and the digits when the move copied the hands
-    // there (linked); the digits and their thumbs redrawn.
-    void showHandsAndCopy(Changes c);
-    void showDigits(Hdc& hdc);
+    // The test's steps behind "ﾃｽﾄ"/"答え"/"つぎ", the tick and the end dialog's answer.
+    void afterTestStep(const TestStep& step);
+    void endOfRound();
+    void askEndChoice(int score);
+    void askSettings();
+    void stopLiveClock();
+    // What a move changed: the pictures it shows confirmed (each that cannot be loaded told
+    // in a box), and the thumbs it put out of place put back at the next followState. A
+    // thumb no move named stays where the child has it, even while a key is held on it.
+    void noteChanges(Changes c);
+    // Speaks the reading under the point (x, y), if one is there and a voice exists; the
+    // pointing hand over a reading that can be spoken, the arrow elsewhere.
+    bool yomiageAt(int x, int y);
+    void pointYOMI(int x, int y);
     void buildMenu();
     void buildKirokuMenu(QMenu* teacher); // the record's items, where it is built
     void bindDispatch();
-    void tickFromTimer(int id);
     void buildFaceInput();
+    void syncScrollBars();
+    void announcePanel();
 
-    State s_;
+    Session session_;
     int16_t tid_ = 0;
     Services svc_;
+    PictureSet pictures_;
+    TrunsferBuffer dialogTb_{};
+    EndBuffer dialogEb_{};
     std::shared_ptr<TeacherRecord> record_; // the record's state while it is on
     QAction* yomiAction_ = nullptr;
     bool overYomi_ = false;
-    // The times the drawn reading reads: hands hour, minute; digits hour, minute, 24-hour.
-    std::array<int, 5> yomiShown_{-1, -1, -1, -1, -1};
+    int liveStep_ = 0; // a live step runs (a box inside it lets the next tick in)
+    Changes thumbsDue_ = 0; // the bars' thumbs to put to the read-out's time
+    QString announced_;     // the question panel's words last announced
     ClientArea* client_ = nullptr;
+    FaceView* face_ = nullptr;
+    ReadoutView* readout_ = nullptr;
+    PanelView* panel_ = nullptr;
     ScaledStyle* controlStyle_ = nullptr; // the push buttons' style off scale 1
+    QString unusableSettings_; // a settings file the start could not use, told once in 問題設定
     WindowTimers* timers_ = nullptr;
     FocusStop* faceStop_ = nullptr;       // the face's keyboard stop, after every control
     PointerGestures* gestures_ = nullptr; // touch, holds and the wheel on the client area
-    HandsTime pressHands_{}; // the hands before the left press that started the present drag
     using ControlHandler = void (KurunWindow::*)();
     using CommandHandler = void (KurunWindow::*)(TMessage&);
     std::map<int, ControlHandler> controlTable_;
     std::map<int, CommandHandler> commandTable_;
 };
-
-// The phrase fields of the window.
-Phrases phrasesOf(const KurunWindow& w);

@@ -3,7 +3,7 @@
 #include "app/KurunWindow.h"
 #include "app/scaling.h"
 #include "core/reading.h"
-#include "platform/Accessible.h"
+#include "widgets/Accessible.h"
 
 #include <QRect>
 
@@ -64,11 +64,4 @@ void describeForAssistiveTechnology(KurunWindow& k) {
                            twentyFour());
     });
     k.client()->setAccessibleName(QStringLiteral("ポポラン"));
-    // Whatever a handler changed, the values follow once it has drawn.
-    auto drawn = k.client()->onReleased;
-    ClientArea* client = k.client();
-    client->onReleased = [drawn, client] {
-        if (drawn) drawn();
-        notifyAccessibleValues(client);
-    };
 }

@@ -1,9 +1,9 @@
 // Program entry.
 #include "app/Kurun.h"
 #include "app/startup.h"
-#include "platform/Hdc.h"
+#include "idioms/Hdc.h"
 #include "platform/Platform.h"
-#include "platform/Scale.h"
+#include "widgets/Scale.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (!prepareStart(argc, argv)) return 1;
     QApplication app(argc, argv);
     nameApplication();
     Services services;
@@ -35,5 +36,5 @@ int main(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
     if (options.originalSize) services.fixedScale = 1.0;
-    return WinMain(1, services);
+    return WinMain(services);
 }

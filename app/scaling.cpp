@@ -1,7 +1,8 @@
-// Placing the controls at the layout's scale.
+// Placing the controls and the views at the layout's scale.
 #include "app/scaling.h"
 #include "app/KurunWindow.h"
-#include "platform/Scale.h"
+#include "widgets/Scale.h"
+#include "views/LayoutView.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -16,6 +17,8 @@ void KurunWindow::placeControls() {
     controlStyle_->setScale(s);
     if (client_->font() != scaledFont(s)) client_->setFont(scaledFont(s));
     applyMenuScale(menuBar(), client_->fixedScale() ? s : menuScale(menuBar(), QSizeF(size())));
+    for (LayoutView* v : views())
+        if (v) v->place();
     // Edges are rounded, not sizes, so that neighbours keep their gaps.
     auto edge = [s](double origin, int v) { return static_cast<int>(std::lround(origin + v * s)); };
     for (QWidget* w : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -2,6 +2,7 @@
 // measuring the live clock's cost from outside.
 #include "app/Kurun.h"
 #include "app/KurunWindow.h"
+#include "idioms/Hdc.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,5 +15,5 @@ int main(int argc, char** argv) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* k = qobject_cast<KurunWindow*>(w)) k->cmove->click();
     });
-    return WinMain(1);
+    return WinMain();
 }

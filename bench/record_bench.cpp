@@ -1,20 +1,24 @@
 // The teacher's record at a year's size: 40 accounts' files of 4,000 answers each (a class of
 // 40, two tests a day for 200 school days). Times opening the folder and showing the view's
-// table, and recording one answer (the commit a child waits for after 答え).
+// table, exporting every answer (and how long the window waits meanwhile), and recording one
+// answer (the commit a child waits for after 答え).
 //
 //     cmake --build build --target record_bench
 //     QT_QPA_PLATFORM=offscreen taskset -c 0 build/bench/record_bench [folder]
-#include "kiroku/RecordView.h"
+#include "teacher/RecordView.h"
 #include "record/recordfile.h"
 #include "record/recordfolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -28,7 +32,7 @@ AnswerEntry answerOf(int account, int day, int test, int q) {
     const int seed = account * 7919 + day * 131 + test * 17 + q;
     e.at = QDateTime(QDate(2026, 4, 6).addDays(day * 7 / 5), QTime(9 + test * 4, q, seed % 60));
     e.child = QStringLiteral("%1番").arg(account + 1);
-    e.test = day * kTestsADay + test + 1;
+    e.testNumber = day * kTestsADay + test + 1;
     e.question = q + 1;
     e.put = Mondai{static_cast<int16_t>(seed % 6), static_cast<int16_t>(seed % 24),
                    static_cast<int16_t>(seed % 6 * 10), 0, static_cast<int16_t>(seed % 3 * 5)};
@@ -63,7 +67,7 @@ void fill(const QString& folder, int account) {
                     const AnswerEntry e = answerOf(account, day, t, i);
                     int at = 0;
                     for (const QVariant& v : QVariantList{
-                             recordStamp(e.at), e.child, e.test, e.question, e.put.type, e.put.qh,
+                             recordStamp(e.at), e.child, e.testNumber, e.question, e.put.type, e.put.qh,
                              e.put.qm, e.put.dh, e.put.dm, clockText(e.target), clockText(e.hands),
                              clockText(e.digits), int(e.outcome), mistakeKey(e.mistake), e.seconds})
                         q.bindValue(at++, v);
@@ -76,6 +80,13 @@ void fill(const QString& folder, int account) {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+}
+
+// Runs the window's events until the view's work on its own thread is done and shown.
+void settle(QApplication& app, const RecordView& view) {
+    while (view.busy())
+        app.processEvents(QEventLoop::WaitForMoreEvents); // sleeps as the program's loop does
+    app.processEvents();
 }
 
 double median(std::vector<double> v) {
@@ -112,19 +123,56 @@ int main(int argc, char** argv) {
         RecordView view(folder, 1.0);
         view.setAttribute(Qt::WA_DeleteOnClose, false);
         view.show();
-        app.processEvents(); // the first paint of the table and the chart
+        settle(app, view); // read on the work's thread, then the first paint of the table
         views.push_back(t.nsecsElapsed() / 1e6);
         if (view.classTable()->rowCount() != kAccounts) std::printf("wrong rows\n");
         const QString child = QStringLiteral("1番");
         t.restart();
         view.selectChild(&child);
-        app.processEvents();
+        settle(app, view);
         childs.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("open the folder and work out the table: median %.0f ms\n", median(opens));
     std::printf("open the teacher's view and show it: median %.0f ms (first run %.0f ms)\n",
                 median(views), views.front());
     std::printf("one child's 4000 answers listed: median %.0f ms\n", median(childs));
+
+    // The export of every answer: here and now, then on the work's thread while a timer of
+    // 10 ms on the window's thread notes the longest wait between two of its ticks.
+    std::vector<double> exports, background, gaps;
+    const QString csv = QDir(temp.path()).filePath(QStringLiteral("all.csv"));
+    for (int run = 0; run < 5; ++run) {
+        RecordView view(folder, 1.0);
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        view.show();
+        settle(app, view);
+        QElapsedTimer t;
+        t.start();
+        if (!view.exportCsv(csv)) std::printf("export failed\n");
+        exports.push_back(t.nsecsElapsed() / 1e6);
+        QFile::remove(csv);
+        QElapsedTimer tick;
+        double longest = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            longest = std::max(longest, tick.nsecsElapsed() / 1e6);
+            tick.restart();
+        });
+        t.restart();
+        view.startExport(csv);
+        tick.start();
+        timer.start();
+        settle(app, view);
+        timer.stop();
+        background.push_back(t.nsecsElapsed() / 1e6);
+        gaps.push_back(longest);
+        if (QFileInfo(csv).size() < 1000) std::printf("export on the thread failed\n");
+        QFile::remove(csv);
+    }
+    std::printf("export 160000 answers as CSV: median %.0f ms; on the work's thread %.0f ms, "
+                "the window's longest wait meanwhile %.0f ms\n",
+                median(exports), median(background), median(gaps));
 
     // Recording: opening the file at a test's start, then each answer's commit.
     QElapsedTimer t;

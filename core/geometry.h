@@ -55,6 +55,8 @@ constexpr Rect16 kTimeBar{445, 220, 635, 225};
 constexpr Rect16 kQuestionArea{395, 230, 635, 340}; // wiped before the texts are drawn
 constexpr Rect16 kQuestionText{400, 235, 630, 300};
 constexpr Rect16 kAnswerText{400, 300, 630, 335};
+// The name a child picked, right of 「だい N もん」 on the question's first line.
+constexpr Rect16 kPickedName{510, 235, 630, 252};
 // After a wrong answer that has a name: the result line and the mistake's two lines, smaller,
 // in the answer's room down to the panel's frame.
 constexpr Rect16 kResultAndMistake{400, 300, 630, 339};

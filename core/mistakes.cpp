@@ -27,7 +27,7 @@ ClockTime reversedTarget(const Mondai& q) {
 }
 
 bool hasOffset(const Mondai& q) {
-    return q.type >= 3 && q.type <= 5 && (q.dh != 0 || q.dm != 0);
+    return hasOffsetKind(kindOf(q)) && (q.dh != 0 || q.dm != 0);
 }
 
 // The hands read the other way round: the minute hand's numeral as the hour, and the place of
@@ -70,11 +70,11 @@ Mistake mistakeIn(const Mondai& q, ClockTime a) {
 
 NamedMistake namedMistakeOf(const Mondai& q, ClockTime hands, ClockTime digits) {
     const ClockTime t = targetTime(asPut(q));
-    if (handsJudged(q.type) && hands != t) {
+    if (handsJudged(kindOf(q)) && hands != t) {
         const Mistake m = mistakeIn(q, hands);
         if (m != Mistake::None) return {m, true};
     }
-    if (digitsJudged(q.type) && digits != t) return {mistakeIn(q, digits), false};
+    if (digitsJudged(kindOf(q)) && digits != t) return {mistakeIn(q, digits), false};
     return {};
 }
 

@@ -30,7 +30,8 @@ Changes copyHandsToDigits(State& s) {
 
 Changes copyDigitsToHands(State& s) {
     if (s.modes.tfix || !s.modes.rendo) return 0;
-    // The read-out's mark, when shown, always agrees with its hour (showJI keeps it so).
+    // The read-out's mark, when shown, always agrees with its hour: every move that sets the
+    // hour keeps it so.
     return handsToTime(s, s.readout.now);
 }
 
@@ -108,7 +109,8 @@ Changes nowToSides(State& s, const dostime_t& t, bool hands, bool digits) {
     s.tnow = t;
     // A question counted from now counts from the last press, whatever the locks say.
     TestRun& q = s.quiz;
-    if (q.test && q.qno >= 0 && q.qno < static_cast<int>(q.toi.size()) && q.toi[q.qno].type == 5) {
+    if (q.test && q.qno >= 0 && q.qno < static_cast<int>(q.toi.size()) &&
+        kindOf(q.toi[q.qno]) == QuestionKind::OffsetFromNow) {
         q.toi[q.qno].qh = t.hour;
         q.toi[q.qno].qm = t.minute;
     }
@@ -170,23 +172,25 @@ Changes putQuestion(State& s, const Phrases& p) {
     Mondai& q = t.toi[t.qno];
     applyOffsetSign(q);
     t.qtxt = questionText(t.qno, q, p);
-    switch (q.type) {
-    case 0:
-    case 3:
+    switch (kindOf(q)) {
+    case QuestionKind::HandsGiven:
+    case QuestionKind::OffsetFromHands:
         s.hands.ji = q.qh;
         s.hands.fun = q.qm;
         s.hands.go = halfOfDay(s.hands.ji);
         setLocks(s.modes, HandsLock | ButtonsLock);
         return QuestionPanel | HandsMoved;
-    case 1:
-    case 4:
+    case QuestionKind::DigitsGiven:
+    case QuestionKind::OffsetFromDigits:
         setReadoutHour(s.readout, q.qh);
         s.readout.now.minute = static_cast<uint8_t>(q.qm);
         setLocks(s.modes, DigitsLock | ButtonsLock);
         return QuestionPanel | kDigitsShown | kThumbs;
-    default:
-        return QuestionPanel; // the child sets both sides from scratch
+    case QuestionKind::WordsGiven:
+    case QuestionKind::OffsetFromNow:
+        break;
     }
+    return QuestionPanel; // the child sets both sides from scratch
 }
 
 Changes judgeAnswer(State& s) {

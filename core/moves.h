@@ -1,22 +1,26 @@
-// The moves on the window's state (core/state.h): each changes the records as the program's
-// rules say and returns what it changed, so that the window redraws just that.
+// The moves on the program's state (core/state.h), which the session applies: each changes the
+// records as the program's rules say and returns what it changed.
 #pragma once
 #include "core/phrases.h"
 #include "core/state.h"
 
-// What a move changed, for the window to redraw.
+// What a move changed. The views see it in the state themselves; the window takes from it the
+// thumbs to put back and the pictures to confirm, the session what to do next.
 enum Change : unsigned {
-    HandsMoved = 1,       // the hands (setHARI)
-    FacePlate = 2,        // the hands' plate alone (showGO at the hands' plate)
-    HourShown = 4,        // the read-out's hour and its plate (showJI)
-    MinuteShown = 8,      // the read-out's minute (showFUN)
+    HandsMoved = 1,       // the hands
+    FacePlate = 2,        // the hands' plate alone
+    HourShown = 4,        // the read-out's hour and its plate
+    MinuteShown = 8,      // the read-out's minute
     HourThumb = 16,       // the hour bar's thumb must be put to the read-out's hour
     MinuteThumb = 32,     // the minute bar's thumb must be put to the read-out's minute
-    QuestionPanel = 64,   // the question panel (showQUES)
-    RightTimeShown = 128, // the right time is to be shown (putKOTAE): the answer was wrong
-    TimeBar = 256,        // the time bar (showQTIMER)
+    QuestionPanel = 64,   // the question panel's texts
+    RightTimeShown = 128, // the right time is to be shown: the answer was wrong
+    TimeBar = 256,        // the time bar
     TimeUp = 512,         // the question ran out of time
-    NewQuestions = 1024,  // a fresh set of questions is to be drawn (shutudai2)
+    NewQuestions = 1024,  // a fresh set of questions is to be drawn
+    SecondHand = 2048,    // the live clock's second hand moved, came or went
+    MarkBlink = 4096,     // the present question's mark blinked
+    FaintHands = 8192,    // the faint right-answer hands (and the plate's frame) came or went
 };
 using Changes = unsigned;
 constexpr Changes kDigitsShown = HourShown | MinuteShown;

@@ -41,10 +41,10 @@ bool onDial(int x, int y) {
     return std::sqrt(dx * dx + dy * dy) <= layout::kDialRadius;
 }
 
-int plateAt(int x, int y) {
-    if (layout::kHandsPlateHit.contains(x, y)) return 1;
-    if (layout::kReadoutPlateHit.contains(x, y)) return 2;
-    return 0;
+PlateHit plateAt(int x, int y) {
+    if (layout::kHandsPlateHit.contains(x, y)) return PlateHit::Hands;
+    if (layout::kReadoutPlateHit.contains(x, y)) return PlateHit::Readout;
+    return PlateHit::None;
 }
 
 TwelveCrossing crossTwelve(int ji, int fun, int w) {

@@ -12,8 +12,9 @@ int hourSectorAt(int x, int y);
 // True when (x, y) lies on the dial disc (at most 180 pixels from the centre).
 bool onDial(int x, int y);
 
-// What a left press hits: 1 the hands' plate, 2 the read-out's plate, 0 anything else.
-int plateAt(int x, int y);
+// What a left press hits: a plate, or anything else (the values are the old codes).
+enum class PlateHit { None = 0, Hands = 1, Readout = 2 };
+PlateHit plateAt(int x, int y);
 
 // The hour after the minute hand moved from `fun` to `w`: it carries forward when the hand
 // went clockwise past 12 (from above 45 to below 15) and back the other way; `flip` tells that

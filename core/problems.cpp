@@ -5,7 +5,7 @@
 
 namespace {
 
-// Every type has at least 24 different questions in every unit, so a fresh one turns up at
+// Every kind has at least 24 different questions in every unit, so a fresh one turns up at
 // once in practice; the bound only keeps a degenerate generator from hanging the program.
 constexpr int kMaxRedraws = 1000;
 
@@ -22,33 +22,33 @@ int unitMinutes(const TrunsferBuffer& tb) {
     return 10;
 }
 
-std::vector<int> enabledTypes(const TrunsferBuffer& tb) {
-    std::vector<int> types;
-    for (int t = 0; t < 6; ++t)
-        if (tb.qtype[t] == 1) types.push_back(t);
-    if (types.empty()) types.push_back(0);
-    return types;
+std::vector<QuestionKind> enabledKinds(const TrunsferBuffer& tb) {
+    std::vector<QuestionKind> kinds;
+    for (int t = 0; t < kQuestionKinds; ++t)
+        if (tb.qtype[t] == 1) kinds.push_back(static_cast<QuestionKind>(t));
+    if (kinds.empty()) kinds.push_back(QuestionKind::HandsGiven);
+    return kinds;
 }
 
-Mondai drawQuestion(int type, int unit, Random& rng) {
+Mondai drawQuestion(QuestionKind kind, int unit, Random& rng) {
     const int k = 60 / unit;
-    Mondai q{s16(type), 0, 0, 0, 0};
-    switch (type) {
-    case 0:
-    case 1:
+    Mondai q{static_cast<int16_t>(kind), 0, 0, 0, 0};
+    switch (kind) {
+    case QuestionKind::HandsGiven:
+    case QuestionKind::DigitsGiven:
         q.qh = s16(rng.random(24));
         q.qm = s16(unit * rng.random(k));
         return q;
-    case 2:
+    case QuestionKind::WordsGiven:
         q.qh = s16(rng.random(24));
         q.qm = s16(unit + unit * rng.random(k - 1)); // never on the hour
         return q;
-    case 3:
-    case 4:
+    case QuestionKind::OffsetFromHands:
+    case QuestionKind::OffsetFromDigits:
         q.qh = s16(rng.random(24));
         q.qm = s16(unit * rng.random(k));
         break;
-    default: // 5: counted from now, so the base time waits for "←今→"
+    case QuestionKind::OffsetFromNow: // the base time waits for "←今→"
         break;
     }
     q.dh = s16(rng.random(48) - 24);
@@ -60,17 +60,17 @@ Mondai drawQuestion(int type, int unit, Random& rng) {
 
 std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb, Random& rng) {
     const int unit = unitMinutes(tb);
-    const std::vector<int> types = enabledTypes(tb);
-    const int pt = static_cast<int>(types.size());
+    const std::vector<QuestionKind> kinds = enabledKinds(tb);
+    const int pt = static_cast<int>(kinds.size());
     std::array<Mondai, 10> set{};
     for (int i = 0; i < 10; ++i) {
-        const int type = types[rng.random(pt)];
-        set[i] = drawQuestion(type, unit, rng);
+        const QuestionKind kind = kinds[rng.random(pt)];
+        set[i] = drawQuestion(kind, unit, rng);
         // A set never asks the same question twice.
         for (int n = 0;
              n < kMaxRedraws && std::find(set.begin(), set.begin() + i, set[i]) != set.begin() + i;
              ++n)
-            set[i] = drawQuestion(type, unit, rng);
+            set[i] = drawQuestion(kind, unit, rng);
     }
     return set;
 }

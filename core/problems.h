@@ -10,11 +10,11 @@
 // set; 10, the default unit, when none is.
 int unitMinutes(const TrunsferBuffer& tb);
 
-// The enabled question types in ascending order; type 0 alone when none is enabled.
-std::vector<int> enabledTypes(const TrunsferBuffer& tb);
+// The enabled question kinds in ascending order; HandsGiven alone when none is enabled.
+std::vector<QuestionKind> enabledKinds(const TrunsferBuffer& tb);
 
-// The times and the offset of one question of `type`, drawn in the fixed order of draws.
-Mondai drawQuestion(int type, int unit, Random& rng);
+// The times and the offset of one question of `kind`, drawn in the fixed order of draws.
+Mondai drawQuestion(QuestionKind kind, int unit, Random& rng);
 
-// Ten questions of the enabled types in the chosen unit; no two of them are equal.
+// Ten questions of the enabled kinds in the chosen unit; no two of them are equal.
 std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb, Random& rng);

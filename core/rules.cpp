@@ -10,17 +10,17 @@ int16_t timeLimitTicks(const TrunsferBuffer& tb) {
     return 0;
 }
 
-bool handsJudged(int type) {
-    return type != 0 && type != 3;
+bool handsJudged(QuestionKind k) {
+    return k != QuestionKind::HandsGiven && k != QuestionKind::OffsetFromHands;
 }
-bool digitsJudged(int type) {
-    return type != 1 && type != 4;
+bool digitsJudged(QuestionKind k) {
+    return k != QuestionKind::DigitsGiven && k != QuestionKind::OffsetFromDigits;
 }
 
 bool answerRight(const Mondai& q, ClockTime hands, ClockTime digits) {
     const ClockTime target = targetTime(q);
-    if (handsJudged(q.type) && hands != target) return false;
-    if (digitsJudged(q.type) && digits != target) return false;
+    if (handsJudged(kindOf(q)) && hands != target) return false;
+    if (digitsJudged(kindOf(q)) && digits != target) return false;
     return true;
 }
 

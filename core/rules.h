@@ -11,8 +11,8 @@
 int16_t timeLimitTicks(const TrunsferBuffer& tb);
 
 // Whether the hands or the digits are judged: the side that shows the given time is not.
-bool handsJudged(int type);
-bool digitsJudged(int type);
+bool handsJudged(QuestionKind k);
+bool digitsJudged(QuestionKind k);
 
 // The hands and the digits as 24-hour times, against the question's target.
 bool answerRight(const Mondai& q, ClockTime hands, ClockTime digits);

@@ -25,6 +25,10 @@ struct ReadResult {
     QByteArray bytes; // only with Found::Regular
 };
 
+// The name of the account the program runs as: its login name, else $USER (%USERNAME%),
+// else its number. With the files, the only place that asks the operating system.
+QString accountName();
+
 // Opens `path` without blocking and reads it only if it is a regular file: at most `maxBytes`
 // bytes (the first ones, or none when it is larger and `oversize` refuses it). With
 // Links::Refuse a link is never followed, not even to a regular file.
@@ -44,13 +48,25 @@ enum class Replace {
 // through. Anything else (a folder that cannot be read, say) is for the write to find out.
 Replace mayReplace(const QString& path);
 
+// While one of these lives, on any thread, a write past a file-size limit fails (EFBIG, a short
+// write) instead of raising SIGXFSZ, whose default action ends the process. The signal's
+// action is put back when the last one goes.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored();
+    ~FileSizeSignalIgnored();
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+};
+
 enum class Written { Done, NotRegular, ForeignOwner, Failed };
 
 // Puts `bytes` in place of `path` as mayReplace allows: a new file beside it, created
 // exclusively as `<name>.XXXXXX` (six letters or digits), written, flushed to disk and renamed
 // over `path`, so a failure leaves the old file whole and a link is replaced, never its
-// target. The new file keeps the old one's permissions (a first one: 0666 less the umask),
-// and takes the folder's rights as giveFolderRights gives them. A short write (full disk, a
+// target. The new file keeps the old one's read and write permissions when the old one is this
+// account's own with no other link (otherwise: 0666 less the umask, as a first one), and takes
+// the folder's rights as giveFolderRights gives them. A short write (full disk, a
 // file-size limit, with SIGXFSZ ignored for the call) fails and removes the new file.
 Written replaceFile(const QString& path, const QByteArray& bytes);
 

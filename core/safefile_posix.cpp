@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
@@ -12,11 +13,36 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace safefile {
+namespace {
+
+// Held by several threads at once (a save beside an export): the action before the first guard
+// is the one put back by the last.
+QBasicMutex signalGuardMutex;
+int signalGuards = 0;
+struct sigaction signalBefore {};
+
+} // namespace
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() {
+    const QMutexLocker lock(&signalGuardMutex);
+    if (signalGuards++ > 0) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &signalBefore);
+}
+
+FileSizeSignalIgnored::~FileSizeSignalIgnored() {
+    const QMutexLocker lock(&signalGuardMutex);
+    if (--signalGuards == 0) sigaction(SIGXFSZ, &signalBefore, nullptr);
+}
+
 namespace {
 
 class Fd {
@@ -46,24 +72,6 @@ Place place(const QString& path) {
     return {Fd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
             QFile::encodeName(info.fileName()).toStdString()};
 }
-
-// A file-size limit raises SIGXFSZ, whose default action ends the process: while it is
-// ignored the write fails with EFBIG instead, and the caller reports it.
-class FileSizeSignalIgnored {
-public:
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGXFSZ, &ignore, &old_);
-    }
-    ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &old_, nullptr); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-private:
-    struct sigaction old_ {};
-};
 
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kSuffix = 6;
@@ -191,8 +199,11 @@ Written replaceFile(const QString& path, const QByteArray& bytes) {
     }
     if (!p.dir.ok()) return Written::Failed;
     struct stat old {};
+    // Only this account's own file, linked nowhere else, passes its permissions on (never an
+    // execute bit): a file planted by another account, or a hard link to one, says nothing
+    // about the mode of the new one.
     const bool hadOld = ::fstatat(p.dir.get(), p.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        S_ISREG(old.st_mode);
+                        S_ISREG(old.st_mode) && old.st_uid == ::geteuid() && old.st_nlink == 1;
     // Until the old file's permissions are copied, nobody else may open the new one.
     const mode_t createMode = hadOld ? 0600 : 0666;
     std::string temp;
@@ -200,7 +211,7 @@ Written replaceFile(const QString& path, const QByteArray& bytes) {
     if (!fd.ok()) return Written::Failed;
     FileSizeSignalIgnored noKill;
     const bool ok = writeAll(fd.get(), bytes) &&
-                    (!hadOld || ::fchmod(fd.get(), old.st_mode & 0777) == 0) &&
+                    (!hadOld || ::fchmod(fd.get(), old.st_mode & 0666) == 0) &&
                     applyFolderRights(fd.get(), p.dir.get()) && ::fsync(fd.get()) == 0 &&
                     ::renameat(p.dir.get(), temp.c_str(), p.dir.get(), p.name.c_str()) == 0;
     if (!ok) ::unlinkat(p.dir.get(), temp.c_str(), 0);
@@ -288,3 +299,10 @@ bool publishClassFile(const QString& temporary, const QString& path) {
 }
 
 } // namespace safefile
+
+QString safefile::accountName() {
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QString::number(::geteuid()) : user;
+}

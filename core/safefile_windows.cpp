@@ -16,14 +16,27 @@
 #include <windows.h>
 
 namespace safefile {
+
+// Windows has no file-size signal.
+FileSizeSignalIgnored::FileSizeSignalIgnored() = default;
+FileSizeSignalIgnored::~FileSizeSignalIgnored() = default;
+
 namespace {
 
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kSuffix = 6;
 
+// Any reparse point (a link, a junction, a mount point, a placeholder of another driver): Qt
+// names only the first kinds.
+bool reparsePoint(const QString& path) {
+    const DWORD a = ::GetFileAttributesW(
+        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()));
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool plainFile(const QFileInfo& info) {
     return info.exists() && info.isFile() && !info.isSymLink() && !info.isShortcut() &&
-           !info.isJunction();
+           !info.isJunction() && !reparsePoint(info.filePath());
 }
 
 bool isTemporaryOf(const QString& base, const QString& name) {
@@ -56,7 +69,8 @@ bool createTemporary(const QString& path, QFile& file) {
 ReadResult readRegularFile(const QString& path, qint64 maxBytes, Oversize oversize, Links links) {
     QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) return {Found::Missing, {}};
-    if (info.isSymLink() || info.isShortcut() || info.isJunction()) {
+    if (info.isSymLink() || info.isShortcut() || info.isJunction() ||
+        reparsePoint(info.filePath())) {
         if (links == Links::Refuse) return {Found::NotRegular, {}};
         info = QFileInfo(info.symLinkTarget());
     }
@@ -142,3 +156,11 @@ bool publishClassFile(const QString& temporary, const QString& path) {
 }
 
 } // namespace safefile
+
+QString safefile::accountName() {
+    wchar_t name[257];
+    DWORD size = 257;
+    if (::GetUserNameW(name, &size) && size > 1)
+        return QString::fromWCharArray(name, static_cast<int>(size - 1));
+    return qEnvironmentVariable("USERNAME");
+}

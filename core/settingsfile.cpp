@@ -19,7 +19,7 @@ template <typename F> void forEachWord(Settings& s, F&& f) {
 
 Settings defaultSettings() {
     Settings s{};
-    s.qtype[0] = 1;
+    s.qtype[static_cast<int>(QuestionKind::HandsGiven)] = 1;
     s.sec[0] = 1;
     s.unit[2] = 1;
     s.touroku = 0;
@@ -81,17 +81,22 @@ Settings readSettingsFile(const QString& path, bool* usedFile) {
     return decodeSettings(r.bytes, usedFile);
 }
 
-Settings readStartupSettings(const QString& ownDir, const QString& classDir, bool* usedFile) {
-    const QString own = settingsFilePath(ownDir);
+Settings readStartupSettings(const QString& ownDir, const QString& classDir, bool* usedFile,
+                             QString* unusable) {
+    bool used = false;
+    QString path = settingsFilePath(ownDir);
     // A broken own file (a link, too) is the teacher's to mend: the class's file does not
     // stand in for it.
-    const safefile::ReadResult r = safefile::readRegularFile(own, kSettingsFileSize);
-    if (r.found != safefile::Found::Missing || classDir.isEmpty()) {
-        if (usedFile) *usedFile = false;
-        return r.found == safefile::Found::Regular ? decodeSettings(r.bytes, usedFile)
-                                                   : defaultSettings();
+    safefile::ReadResult r = safefile::readRegularFile(path, kSettingsFileSize);
+    if (r.found == safefile::Found::Missing && !classDir.isEmpty()) {
+        path = settingsFilePath(classDir);
+        r = safefile::readRegularFile(path, kSettingsFileSize);
     }
-    return readSettingsFile(settingsFilePath(classDir), usedFile);
+    const Settings s =
+        r.found == safefile::Found::Regular ? decodeSettings(r.bytes, &used) : defaultSettings();
+    if (usedFile) *usedFile = used;
+    if (unusable) *unusable = r.found != safefile::Found::Missing && !used ? path : QString();
+    return s;
 }
 
 QStringList leftoverTemporaries(const QString& path) {

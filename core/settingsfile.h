@@ -9,9 +9,9 @@ using Settings = TrunsferBuffer;
 
 constexpr int kSettingsFileSize = 32;
 
-// Only type 0, no time limit, a unit of 10 minutes.
+// Only HandsGiven questions, no time limit, a unit of 10 minutes.
 Settings defaultSettings();
-// At least one type, exactly one time limit, exactly one unit, every word 0 or 1.
+// At least one question kind, exactly one time limit, exactly one unit, every word 0 or 1.
 bool settingsValid(const Settings& s);
 // The 32 bytes of the file for `s` (touroku is not stored).
 QByteArray encodeSettings(const Settings& s);
@@ -27,9 +27,10 @@ QString settingsFilePath(const QString& dir);
 Settings readSettingsFile(const QString& path, bool* usedFile = nullptr);
 // What a start uses: the settings file in `ownDir` when anything of that name exists there (a
 // damaged one, or a link, gives the defaults), otherwise the one in `classDir` (none when
-// empty), read the same way.
+// empty), read the same way. `unusable` gets the path of a file that was there but gave the
+// defaults (damaged, short, a link, not a regular file), and is emptied otherwise.
 Settings readStartupSettings(const QString& ownDir, const QString& classDir,
-                             bool* usedFile = nullptr);
+                             bool* usedFile = nullptr, QString* unusable = nullptr);
 
 enum class SaveResult {
     Saved,

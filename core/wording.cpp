@@ -3,8 +3,13 @@
 
 #include <cstdlib>
 
+bool hasOffsetKind(QuestionKind k) {
+    return k == QuestionKind::OffsetFromHands || k == QuestionKind::OffsetFromDigits ||
+           k == QuestionKind::OffsetFromNow;
+}
+
 void applyOffsetSign(Mondai& q) {
-    if (q.type >= 3 && q.type <= 5 && q.dh < 0) q.dm = static_cast<int16_t>(-std::abs(q.dm));
+    if (hasOffsetKind(kindOf(q)) && q.dh < 0) q.dm = static_cast<int16_t>(-std::abs(q.dm));
 }
 
 namespace {
@@ -23,14 +28,14 @@ QString offsetWords(const Mondai& q, const Phrases& p) {
 
 QString questionText(int qno, const Mondai& q, const Phrases& p) {
     QString s = QStringLiteral("だい ") + QString::number(qno + 1) + QStringLiteral(" もん\n");
-    switch (q.type) {
-    case 0:
+    switch (kindOf(q)) {
+    case QuestionKind::HandsGiven:
         s += p.kurun + p.no + p.ji + p.koku + p.ni + p.moji + p.wo;
         break;
-    case 1:
+    case QuestionKind::DigitsGiven:
         s += p.moji + p.no + p.ji + p.koku + p.ni + p.kurun + p.wo;
         break;
-    case 2: {
+    case QuestionKind::WordsGiven: {
         // Past the half hour the time is named as minutes to the next hour.
         const bool to = q.qm > 30;
         int r = to ? q.qh + 1 : q.qh;
@@ -42,14 +47,14 @@ QString questionText(int qno, const Mondai& q, const Phrases& p) {
         s += p.ni + p.kurun + p.to + p.moji + p.wo;
         break;
     }
-    case 3:
-    case 4: {
-        const bool hands = q.type == 3;
+    case QuestionKind::OffsetFromHands:
+    case QuestionKind::OffsetFromDigits: {
+        const bool hands = kindOf(q) == QuestionKind::OffsetFromHands;
         s += (hands ? p.kurun : p.moji) + p.kara + offsetWords(q, p);
         s += p.no + p.ji + p.koku + p.ni + (hands ? p.moji : p.kurun) + p.wo;
         break;
     }
-    case 5:
+    case QuestionKind::OffsetFromNow:
         s += p.ima + p.kara + offsetWords(q, p);
         s += p.no + p.ji + p.koku + p.ni + p.kurun + p.to + p.moji + p.wo;
         break;

@@ -5,8 +5,11 @@
 
 #include <QString>
 
-// A backward offset (types 3, 4, 5 with a negative hour part) counts its minutes backwards too.
-// Idempotent, so a question put again keeps its text and its target.
+// The kinds whose target is a given time moved by the question's offset.
+bool hasOffsetKind(QuestionKind k);
+
+// A backward offset (a kind with an offset, its hour part negative) counts its minutes
+// backwards too. Idempotent, so a question put again keeps its text and its target.
 void applyOffsetSign(Mondai& q);
 
 // The header and sentence of question number `qno` + 1.

@@ -11,8 +11,9 @@ namespace {
 const QString kReading = QStringLiteral("panel/reading");
 const QString kRecord = QStringLiteral("record/kept");
 const QString kClassList = QStringLiteral("record/classList");
-// Far more than the few lines the program writes: anything larger is not its file.
-constexpr qint64 kMaxBytes = 16 * 1024;
+// Far more than the few lines the program writes (and room for a class list of a whole school
+// kept here before it moved to the class folder): anything larger is not its file.
+constexpr qint64 kMaxBytes = 1024 * 1024;
 
 // Whether Qt's store may read the file: Qt reads it whole and waits on a pipe, so only a
 // regular file of a sane size (or none) is handed to it. A link to one is the account's own

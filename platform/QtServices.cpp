@@ -1,13 +1,13 @@
 // The real services: the computer's clock, Qt message boxes and dialogs, resource pictures.
-#include "pictures/drawing.h"
-#include "platform/HelpViewer.h"
-#include "platform/Message.h"
-#include "platform/PictureScaling.h"
+#include "render/facedrawing.h"
+#include "widgets/HelpViewer.h"
+#include "idioms/Message.h"
+#include "render/PictureScaling.h"
 #include "platform/Platform.h"
-#include "platform/Scale.h"
-#include "platform/ScaledMessageBox.h"
+#include "widgets/Scale.h"
+#include "idioms/ScaledMessageBox.h"
 #include "platform/Services.h"
-#include "platform/TemplateDialog.h"
+#include "idioms/TemplateDialog.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -222,4 +222,5 @@ void Services::fillDefaults() {
     if (!sound) sound = std::make_shared<Sound>();
     if (!speech) speech = makeSystemSpeech();
     if (!preferences) preferences = std::make_shared<Preferences>();
+    if (!announcer) announcer = std::make_shared<Announcer>();
 }

@@ -141,6 +141,17 @@ private:
     QString file_;
 };
 
+// What the page around the program hears of it. In the browser: a live region that a screen
+// reader reads out, and whether a test runs (the page holds back anything that would end it,
+// such as an update's reload). Elsewhere nothing: the desktop has its own accessibility.
+class Announcer {
+public:
+    virtual ~Announcer() = default;
+    // A text said once, as it appears (a question, a verdict, a box's message).
+    virtual void announce(const QString&) {}
+    virtual void setTestRunning(bool) {}
+};
+
 // Asks who is answering: one of `names`, "" for なまえなし, or nothing when the child goes back.
 class NamePicker {
 public:
@@ -159,6 +170,7 @@ struct Services {
     std::shared_ptr<Sound> sound;
     std::shared_ptr<Speech> speech;
     std::shared_ptr<Preferences> preferences;
+    std::shared_ptr<Announcer> announcer;
     // Unset: the program's own picker of large buttons (where the record is built).
     std::shared_ptr<NamePicker> namePicker;
     // Folder of the settings file; empty means the current directory.

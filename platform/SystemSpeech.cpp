@@ -6,6 +6,9 @@
 #ifdef KURUN_HAVE_SPEECH
 #include <QTextToSpeech>
 #include <QVoice>
+#elif defined(KURUN_HAVE_SAPI)
+#include "platform/windows/SapiVoice.h"
+#include <memory>
 #endif
 
 class SpeechWorker : public QObject {
@@ -34,8 +37,11 @@ public:
             }
             delete tts;
         }
+#elif defined(KURUN_HAVE_SAPI)
+        auto voice = std::make_unique<SapiVoice>();
+        if (voice->open()) sapi_ = std::move(voice);
 #endif
-        *ready_ = tts_ != nullptr;
+        *ready_ = tts_ != nullptr || sapi_ != nullptr;
         *settled_ = true;
     }
 
@@ -45,6 +51,10 @@ public:
         Busy inEngine(*busy_);
         tts_->stop();
         tts_->say(text);
+#elif defined(KURUN_HAVE_SAPI)
+        if (!sapi_) return;
+        Busy inEngine(*busy_);
+        if (sapi_->speak(text)) ++*started_;
 #else
         (void)text;
 #endif
@@ -78,6 +88,11 @@ private:
     QTextToSpeech* tts_ = nullptr;
 #else
     QObject* tts_ = nullptr;
+#endif
+#ifdef KURUN_HAVE_SAPI
+    std::unique_ptr<SapiVoice> sapi_; // made, used and ended on the speech thread
+#else
+    std::nullptr_t sapi_ = nullptr;
 #endif
     QString engine_;
     std::shared_ptr<std::atomic<bool>> ready_;
@@ -131,7 +146,7 @@ void SystemSpeech::say(const QString& text) {
 }
 
 std::shared_ptr<Speech> makeSystemSpeech() {
-#ifdef KURUN_HAVE_SPEECH
+#if defined(KURUN_HAVE_SPEECH) || defined(KURUN_HAVE_SAPI)
     return std::make_shared<SystemSpeech>();
 #else
     return std::make_shared<Speech>();

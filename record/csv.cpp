@@ -1,5 +1,7 @@
 #include "record/csv.h"
 
+#include "record/recordfile.h"
+
 QString csvField(const QString& s) {
     const bool quoted = s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) ||
                         s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) ||
@@ -8,6 +10,31 @@ QString csvField(const QString& s) {
     QString out = s;
     out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString spreadsheetText(const QString& s) {
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case ' ':
+        case 0x3000: // 全角スペース
+            continue;
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+        case '\t':
+        case '\r':
+        case '\n':
+        case 0xFF1D: // ＝
+        case 0xFF0B: // ＋
+        case 0xFF0D: // －
+        case 0xFF20: // ＠
+            return QLatin1Char('\'') + s;
+        default:
+            return s;
+        }
+    }
+    return s;
 }
 
 QString csvRow(const QStringList& fields) {
@@ -34,9 +61,9 @@ QStringList csvFields(const AnswerEntry& e) {
                    .arg(e.put.dh < 0 || e.put.dm < 0 ? QStringLiteral("-") : QStringLiteral("+"))
                    .arg(std::abs(e.put.dh))
                    .arg(std::abs(e.put.dm), 2, 10, QLatin1Char('0'));
-    return {e.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+    QStringList fields{recordStamp(e.at),
             e.child,
-            QString::number(e.test),
+            testLabel(e.testNumber),
             roundName(e.round),
             QString::number(e.question),
             kindName(e.put.type),
@@ -47,6 +74,9 @@ QStringList csvFields(const AnswerEntry& e) {
             outcomeName(e.outcome),
             mistakeName(e.mistake),
             QString::number(e.seconds)};
+    for (QString& f : fields)
+        f = spreadsheetText(f);
+    return fields;
 }
 
 CsvWriter::CsvWriter(QIODevice& out) : out_(out) {

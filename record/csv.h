@@ -9,10 +9,14 @@
 // A field quoted where it must be (a comma, a quote, a line break, or spaces at its ends), its
 // quotes doubled.
 QString csvField(const QString& s);
+// A text that a spreadsheet would take for a formula (its first character, after any spaces, one
+// of = + - @, their full-width forms, a tab or a carriage return) with an apostrophe put before
+// it, which spreadsheets read as "this cell is text" and do not show; any other text as it is.
+QString spreadsheetText(const QString& s);
 // One row, fields joined by commas, ended by CR LF.
 QString csvRow(const QStringList& fields);
 
-// The named columns and one answer's fields in that order.
+// The named columns and one answer's fields in that order, each as spreadsheetText.
 QStringList csvHeader();
 QStringList csvFields(const AnswerEntry& e);
 

@@ -5,6 +5,14 @@
 
 AnswerEntry judgedEntry(const Mondai& q, int qno, ClockTime hands, ClockTime digits,
                         Outcome outcome, const QDateTime& put, const QDateTime& judged) {
+    return judgedEntry(q, qno, hands, digits, outcome,
+                       outcome == Outcome::Wrong ? mistakeOf(q, hands, digits) : Mistake::None,
+                       put, judged);
+}
+
+AnswerEntry judgedEntry(const Mondai& q, int qno, ClockTime hands, ClockTime digits,
+                        Outcome outcome, Mistake mistake, const QDateTime& put,
+                        const QDateTime& judged) {
     AnswerEntry e;
     e.at = judged;
     e.question = qno + 1;
@@ -13,9 +21,33 @@ AnswerEntry judgedEntry(const Mondai& q, int qno, ClockTime hands, ClockTime dig
     e.hands = hands;
     e.digits = digits;
     e.outcome = outcome;
-    e.mistake = outcome == Outcome::Wrong ? mistakeOf(q, hands, digits) : Mistake::None;
+    e.mistake = outcome == Outcome::Wrong ? mistake : Mistake::None;
     e.seconds = put.isValid() ? static_cast<int>(std::max<qint64>(0, put.secsTo(judged))) : 0;
     return e;
+}
+
+qint64 newTestNumber(const QDateTime& start, quint32 random) {
+    return std::max<qint64>(start.toSecsSinceEpoch(), 1) * 65536 + (random & 0xFFFF);
+}
+
+QString testLabel(qint64 test) {
+    // A test's rows come together: its label is worked out once (local time costs microseconds).
+    thread_local qint64 lastTest = 0;
+    thread_local QString lastLabel;
+    if (test == lastTest && test != 0) return lastLabel;
+    // Older files counted their tests 1, 2, 3; a number whose start is before this numbering
+    // began, or too far ahead to be a date, is shown as it is.
+    constexpr qint64 kFirstStart = 1735689600; // 2025-01-01
+    constexpr qint64 kLastStart = 253402300799; // 9999-12-31
+    if (test / 65536 >= kFirstStart && test / 65536 <= kLastStart) {
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(test / 65536);
+        lastLabel = start.toString(QStringLiteral("yyyyMMdd-HHmmss-")) +
+                    QStringLiteral("%1").arg(test % 65536, 4, 16, QLatin1Char('0')).toUpper();
+    } else {
+        lastLabel = QString::number(test);
+    }
+    lastTest = test;
+    return lastLabel;
 }
 
 Round roundAfter(EndChoice choice) {

@@ -17,7 +17,7 @@ enum class Round { First = 0, RetryWrong = 1, Same = 2 };
 struct AnswerEntry {
     QDateTime at;  // when it was judged, local time, to the second
     QString child; // the name picked, empty for なまえなし
-    int test = 0;  // the test's number in its file
+    qint64 testNumber = 0; // the test's number (newTestNumber; older files count 1, 2, 3 ...)
     Round round = Round::First;
     int question = 1; // 1-10
     Mondai put{};     // the kind and the times as put
@@ -33,7 +33,7 @@ struct AnswerEntry {
 struct ScoreEntry {
     QDateTime at;
     QString child;
-    int test = 0;
+    qint64 testNumber = 0;
     Round round = Round::First;
     int score = 0; // out of 10
 };
@@ -42,6 +42,18 @@ struct ScoreEntry {
 // names no mistake, as the child is told none.
 AnswerEntry judgedEntry(const Mondai& q, int qno, ClockTime hands, ClockTime digits,
                         Outcome outcome, const QDateTime& put, const QDateTime& judged);
+// The same with the mistake the verdict named (kept only for a wrong answer).
+AnswerEntry judgedEntry(const Mondai& q, int qno, ClockTime hands, ClockTime digits,
+                        Outcome outcome, Mistake mistake, const QDateTime& put,
+                        const QDateTime& judged);
+
+// A test's number that no other test gets, not even one of a second copy of the program
+// writing into the same account's file: the second it started (since 1970, UTC) times 65,536
+// plus a random part below 65,536. It stays below 2^53, so a spreadsheet keeps it exact.
+qint64 newTestNumber(const QDateTime& start, quint32 random);
+// A test's number as a teacher reads it: "20261230-100512-3F9A" (its start, local time, and
+// its random part) for a number of newTestNumber, the number itself for an older file's.
+QString testLabel(qint64 test);
 
 // The round that the end-of-test choice starts (new questions start a new test).
 Round roundAfter(EndChoice choice);

@@ -1,13 +1,24 @@
 #include "record/recordfile.h"
 
 #include "core/safefile.h"
+#include "record/recordplace.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -23,6 +34,9 @@ CREATE TABLE scores(
     id INTEGER PRIMARY KEY, at TEXT NOT NULL, child TEXT NOT NULL, test INTEGER NOT NULL,
     round INTEGER NOT NULL, score INTEGER NOT NULL);
 )";
+
+// What a write may add beyond the file's size (its journal's pages).
+constexpr qint64 kNearLimit = 1 << 20;
 
 const QString kPrefix = QStringLiteral("kiroku-");
 const QString kSuffix = QStringLiteral(".sqlite");
@@ -43,51 +57,143 @@ QVariant pragma(QSqlDatabase& db, const QString& name) {
     return q.value(0);
 }
 
-// Makes a new record file at `path` from a temporary one, so that no reader ever sees a file
-// without its tables. False only when it could not be made; a file made meanwhile by another
-// copy of the program is left to the checks.
-bool createRecordFile(const QString& path) {
-    const QString temp = safefile::createClassTemporary(path);
+// The schema as the program writes it, as SQLite keeps it (type, name, table and statement of
+// each entry, by name), worked out once from an empty database made with kSchema.
+QStringList schemaRows(QSqlDatabase& db, bool* ok) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QStringList rows;
+    *ok = q.exec(QStringLiteral("SELECT type, name, tbl_name, coalesce(sql, '') FROM "
+                                "sqlite_schema ORDER BY name, type"));
+    while (*ok && q.next())
+        rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            q.value(3).toString()}
+                    .join(QChar(0));
+    *ok = *ok && !q.lastError().isValid();
+    return rows;
+}
+
+bool makeSchema(QSqlDatabase& db) {
+    if (!db.transaction()) return false;
+    bool made = true;
+    for (const QString& statement :
+         QString::fromLatin1(kSchema).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!statement.trimmed().isEmpty()) made = made && exec(db, statement);
+    return made ? db.commit() : (db.rollback(), false);
+}
+
+const QStringList& expectedSchema() {
+    static const QStringList rows = [] {
+        QStringList out;
+        const QString name = newConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            bool ok = db.open() && makeSchema(db);
+            if (ok) out = schemaRows(db, &ok);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return out;
+    }();
+    return rows;
+}
+
+// Makes the record file `file` in the account's own folder from a temporary one, so that no
+// reader ever sees a file without its tables: empty, or a copy of `bytes` (an older file of
+// the account's) when they make a whole record. False only when it could not be made; a file
+// made meanwhile by another copy of the program is left to the checks.
+bool createRecordFileIn(const FolderHandle& dir, const QString& file, const QByteArray& bytes) {
+    const safefile::FileSizeSignalIgnored noKill;
+    const QString temp = createTemporaryIn(dir, file, safefile::kClassFileMode);
     if (temp.isEmpty()) return false;
     bool made = false;
+    if (!bytes.isEmpty()) {
+        const int fd = ::openat(dir.fd(), QFile::encodeName(temp).constData(),
+                                O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        qint64 done = 0;
+        while (fd >= 0 && done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += n;
+        }
+        made = fd >= 0 && done == bytes.size() && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
     {
         const QString name = newConnectionName();
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(temp);
-            if (db.open()) {
-                made = exec(db, QStringLiteral("PRAGMA journal_mode=DELETE")) &&
-                       exec(db,
+            if (openSqliteIn(db, dir, temp, false) && hardenConnection(db, false)) {
+                if (made)
+                    made = checkRecordFormat(db) == RecordProblem::None &&
+                           exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+                else
+                    made =
+                        exec(db, QStringLiteral("PRAGMA journal_mode=DELETE")) &&
+                        exec(
+                            db,
                             QStringLiteral("PRAGMA application_id=%1").arg(kRecordApplicationId)) &&
-                       exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kRecordFormat)) &&
-                       db.transaction();
-                if (made) {
-                    for (const QString& statement :
-                         QString::fromLatin1(kSchema).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                        if (!statement.trimmed().isEmpty()) made = made && exec(db, statement);
-                    made = made ? db.commit() : (db.rollback(), false);
-                }
-                db.close();
+                        exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kRecordFormat)) &&
+                        makeSchema(db);
+            } else {
+                made = false;
             }
+            db.close();
         }
         QSqlDatabase::removeDatabase(name);
     }
     if (!made) {
-        QFile::remove(temp);
+        removeIn(dir, temp);
         return false;
     }
-    safefile::publishClassFile(temp, path);
+    publishIn(dir, temp, file);
     return true;
+}
+
+// The account's file where it was kept before, if it is the account's own whole record:
+// carried into its own folder once.
+QByteArray oldRecord(const QString& path) {
+    if (safefile::checkClassFile(path) != safefile::FileCheck::Ours) return {};
+    if (safefile::checkClassFile(path + QStringLiteral("-journal")) != safefile::FileCheck::Missing)
+        return {}; // possibly halfway through a change: left where it is
+    const safefile::ReadResult read =
+        safefile::readRegularFile(path, kMaxRecordBytes, safefile::Oversize::Refuse);
+    if (read.found != safefile::Found::Regular) return {};
+    return checkRecordHeaderBytes(read.bytes) == RecordProblem::None ? read.bytes : QByteArray();
 }
 
 } // namespace
 
 QString recordStamp(const QDateTime& t) {
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // By hand: QDateTime's formatting and parsing cost microseconds a row, an export's most.
+    if (!t.isValid()) return {};
+    const QDate d = t.date();
+    const QTime c = t.time();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                             c.hour(), c.minute(), c.second());
 }
 
 QDateTime fromRecordStamp(const QString& s) {
-    return QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' ||
+        s[16] != u':')
+        return {};
+    auto number = [&](int at, int digits) {
+        int n = 0;
+        for (int i = at; i < at + digits; ++i) {
+            if (s[i] < u'0' || s[i] > u'9') return -1;
+            n = n * 10 + (s[i].unicode() - u'0');
+        }
+        return n;
+    };
+    const int y = number(0, 4), mo = number(5, 2), da = number(8, 2), h = number(11, 2),
+              mi = number(14, 2), se = number(17, 2);
+    if (std::min({y, mo, da, h, mi, se}) < 0) return {}; // a character that is not a digit
+    const QDate d(y, mo, da);
+    const QTime c(h, mi, se);
+    if (!d.isValid() || !c.isValid()) return {};
+    return QDateTime(d, c);
 }
 
 QString recordFileName(const QString& account) {
@@ -106,6 +212,12 @@ QString recordFileName(const QString& account) {
 }
 
 QString recordFilePath(const QString& folder, const QString& account) {
+    return QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+        .filePath(recordsFolderName() + QLatin1Char('/') + accountFolderName(account) +
+                  QLatin1Char('/') + recordFileName(account));
+}
+
+QString oldRecordFilePath(const QString& folder, const QString& account) {
     return QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(recordFileName(account));
 }
 
@@ -126,67 +238,87 @@ RecordProblem checkRecordHeader(const QString& path) {
     const safefile::ReadResult read = safefile::readRegularFile(path, 100);
     if (read.found == safefile::Found::NotRegular) return RecordProblem::Unsafe;
     if (read.found != safefile::Found::Regular) return RecordProblem::Failed;
+    return checkRecordHeaderBytes(read.bytes);
+}
+
+RecordProblem checkRecordHeaderBytes(const QByteArray& head) {
     // The first bytes of every SQLite database, and a header's worth of them.
-    const QByteArray& head = read.bytes;
     if (head.size() < 100)
         return head.isEmpty() || QByteArray("SQLite format 3").startsWith(head)
                    ? RecordProblem::Damaged
                    : RecordProblem::Foreign;
-    return head.startsWith(QByteArray("SQLite format 3", 16)) ? RecordProblem::None
-                                                              : RecordProblem::Foreign;
+    if (!head.startsWith(QByteArray("SQLite format 3", 16))) return RecordProblem::Foreign;
+    // Written and read in the rollback journal's mode only: a file in WAL's would have SQLite
+    // read (and make) files beside it.
+    return head[18] == 1 && head[19] == 1 ? RecordProblem::None : RecordProblem::Foreign;
 }
 
-RecordProblem checkRecordFormat(QSqlDatabase& db) {
+RecordProblem checkRecordFormat(QSqlDatabase& db, bool thorough) {
     const QVariant app = pragma(db, QStringLiteral("application_id"));
     if (!app.isValid()) return RecordProblem::Damaged;
     if (app.toInt() != kRecordApplicationId) return RecordProblem::Foreign;
     const int format = pragma(db, QStringLiteral("user_version")).toInt();
     if (format > kRecordFormat) return RecordProblem::Newer;
     if (format < 1) return RecordProblem::Foreign;
-    if (pragma(db, QStringLiteral("quick_check")).toString() != QLatin1String("ok"))
+    bool read = false;
+    const QStringList schema = schemaRows(db, &read);
+    if (!read) return RecordProblem::Damaged;
+    if (schema != expectedSchema() || schema.isEmpty()) return RecordProblem::Foreign;
+    if (thorough && pragma(db, QStringLiteral("quick_check")).toString() != QLatin1String("ok"))
         return RecordProblem::Damaged;
     return RecordProblem::None;
 }
 
 std::unique_ptr<RecordFile> RecordFile::open(const QString& folder, const QString& account,
                                              RecordProblem* problem) {
-    const QString path =
-        QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(recordFileName(account));
+    const QString path = recordFilePath(folder, account);
     auto fail = [&](RecordProblem p) {
         *problem = p;
         return std::unique_ptr<RecordFile>();
     };
-    safefile::FileIdentity before;
-    safefile::FileCheck check = safefile::checkClassFile(path, &before);
-    if (check == safefile::FileCheck::Missing) {
-        if (!createRecordFile(path)) return fail(RecordProblem::Failed);
-        check = safefile::checkClassFile(path, &before);
+    FolderHandle records;
+    if (const RecordProblem p = openRecordsFolder(folder, true, &records); p != RecordProblem::None)
+        return fail(p);
+    auto own = std::make_unique<FolderHandle>();
+    if (const RecordProblem p = openOwnFolder(records, account, own.get());
+        p != RecordProblem::None)
+        return fail(p);
+    const QString file = recordFileName(account);
+    EntryStat before = statIn(*own, file);
+    if (!before.exists) {
+        const QString old = oldRecordFilePath(folder, account);
+        const QByteArray bytes = oldRecord(old);
+        // The old file goes only once its copy is in place; a copy that fails its checks
+        // leaves it where it is and starts a new record.
+        if (!bytes.isEmpty() && createRecordFileIn(*own, file, bytes))
+            safefile::removeOwnFile(old, kMaxRecordBytes);
+        else if (!createRecordFileIn(*own, file, {}))
+            return fail(RecordProblem::Failed);
+        before = statIn(*own, file);
     }
-    if (check == safefile::FileCheck::NotOurs || check == safefile::FileCheck::NotPlain)
+    if (!before.regular) return fail(RecordProblem::Unsafe);
+    if (before.owner != ::geteuid()) return fail(RecordProblem::Unsafe);
+    // Only this account writes its folder, so a journal there is its own; looked at all the
+    // same, since SQLite would play it back into the file.
+    const EntryStat journal = statIn(*own, file + QStringLiteral("-journal"));
+    if (journal.exists && (!journal.regular || journal.owner != ::geteuid()))
         return fail(RecordProblem::Unsafe);
-    if (check != safefile::FileCheck::Ours) return fail(RecordProblem::Failed);
-    // A journal left by a kill is played back into the file when it is opened: it must be
-    // this account's own as well.
-    const safefile::FileCheck journal = safefile::checkClassFile(path + QStringLiteral("-journal"));
-    if (journal == safefile::FileCheck::NotOurs || journal == safefile::FileCheck::NotPlain)
-        return fail(RecordProblem::Unsafe);
-    if (const RecordProblem head = checkRecordHeader(path); head != RecordProblem::None)
+    if (before.size > kMaxRecordBytes) return fail(RecordProblem::TooLarge);
+    if (const RecordProblem head = checkRecordHeaderIn(*own, file, before);
+        head != RecordProblem::None)
         return fail(head);
 
     const QString name = newConnectionName();
     RecordProblem p = RecordProblem::None;
     {
+        // Opening plays back a journal left by a kill, which writes.
+        const safefile::FileSizeSignalIgnored noKill;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        if (!db.open()) {
+        if (!openSqliteIn(db, *own, file, false) || !hardenConnection(db, false)) {
             p = RecordProblem::Failed;
         } else {
             p = checkRecordFormat(db);
-            safefile::FileIdentity after;
-            if (p == RecordProblem::None &&
-                (safefile::checkClassFile(path, &after) != safefile::FileCheck::Ours ||
-                 !(after == before)))
+            if (p == RecordProblem::None && !statIn(*own, file).sameFile(before))
                 p = RecordProblem::Unsafe; // swapped while it was being opened
             if (p == RecordProblem::None &&
                 (!exec(db, QStringLiteral("PRAGMA journal_mode=DELETE")) ||
@@ -200,11 +332,11 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& folder, const QStrin
         return fail(p);
     }
     *problem = RecordProblem::None;
-    return std::unique_ptr<RecordFile>(new RecordFile(path, name));
+    return std::unique_ptr<RecordFile>(new RecordFile(path, name, std::move(own)));
 }
 
-RecordFile::RecordFile(QString path, QString connection)
-    : path_(std::move(path)), connection_(std::move(connection)) {}
+RecordFile::RecordFile(QString path, QString connection, std::unique_ptr<FolderHandle> folder)
+    : path_(std::move(path)), connection_(std::move(connection)), folder_(std::move(folder)) {}
 
 RecordFile::~RecordFile() {
     {
@@ -214,14 +346,33 @@ RecordFile::~RecordFile() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
-int RecordFile::nextTest() {
+qint64 RecordFile::nextTest() {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT max(coalesce((SELECT max(test) FROM answers), 0), "
                                "coalesce((SELECT max(test) FROM scores), 0))")) ||
         !q.next())
         return 1;
-    return q.value(0).toInt() + 1;
+    return q.value(0).toLongLong() + 1;
+}
+
+bool RecordFile::runWrite(QSqlQuery& q) {
+    const safefile::FileSizeSignalIgnored noKill;
+    if (q.exec()) {
+        failure_ = Failure::None;
+        return true;
+    }
+    // SQLITE_FULL for a full disk (and a write cut short); a write refused at a file-size limit
+    // comes back as a plain I/O error, told apart by the limit the file is near.
+    failure_ = q.lastError().nativeErrorCode() == QLatin1String("13") ? Failure::Full
+                                                                      : Failure::Other;
+#ifdef Q_OS_UNIX
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        QFileInfo(path_).size() + kNearLimit >= static_cast<qint64>(limit.rlim_cur))
+        failure_ = Failure::Limit;
+#endif
+    return false;
 }
 
 bool RecordFile::add(const AnswerEntry& e) {
@@ -234,7 +385,7 @@ bool RecordFile::add(const AnswerEntry& e) {
         "VALUES(?,coalesce(?,''),?,?,?,?,?,?,?,?,?,?,?,?,coalesce(?,''),?)"));
     const QVariantList values{recordStamp(e.at),
                               e.child,
-                              e.test,
+                              e.testNumber,
                               static_cast<int>(e.round),
                               e.question,
                               e.put.type,
@@ -250,7 +401,7 @@ bool RecordFile::add(const AnswerEntry& e) {
                               e.seconds};
     for (const QVariant& v : values)
         q.addBindValue(v);
-    return q.exec(); // one statement is its own transaction
+    return runWrite(q); // one statement is its own transaction
 }
 
 bool RecordFile::add(const ScoreEntry& e) {
@@ -260,8 +411,8 @@ bool RecordFile::add(const ScoreEntry& e) {
         "INSERT INTO scores(at, child, test, round, score) VALUES(?,coalesce(?,''),?,?,?)"));
     q.addBindValue(recordStamp(e.at));
     q.addBindValue(e.child);
-    q.addBindValue(e.test);
+    q.addBindValue(e.testNumber);
     q.addBindValue(static_cast<int>(e.round));
     q.addBindValue(e.score);
-    return q.exec();
+    return runWrite(q);
 }

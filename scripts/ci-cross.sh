@@ -52,7 +52,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 passed=0
 for t in "${run[@]}"; do
-    KURUN_JOBS=$cores "scripts/build-$t.sh"
+    # Windows' build signs with a throwaway certificate, so that the signing step is proven.
+    KURUN_SIGN_TEST=1 KURUN_JOBS=$cores "scripts/build-$t.sh"
     # Each check prints "ok ..."; the first that fails ends its script, and this one, non-zero.
     "scripts/test-$t.sh" | tee "build-$t-test.log"
     passed=$((passed + $(grep -c '^ok ' "build-$t-test.log")))

@@ -11,8 +11,9 @@ packages=(
     qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
     speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
     # The teacher's record: Qt's SQL module with its SQLite driver, and print support (both in
-    # qt6-base-dev's headers); the tests turn its printed pages into pictures with pdftoppm.
-    libqt6sql6-sqlite poppler-utils
+    # qt6-base-dev's headers), SQLite's own headers for the settings the driver does not
+    # offer; the tests turn its printed pages into pictures with pdftoppm.
+    libqt6sql6-sqlite libsqlite3-dev poppler-utils
 )
 if [ "${KURUN_EXTRA_PACKAGES:-}" ]; then
     # shellcheck disable=SC2206

@@ -55,8 +55,8 @@ struct QuizWorld : World {
         const KurunWindow::Mondai& q = current();
         ClockTime t = targetTime(q);
         if (!right) t = ClockTime{t.hour, (t.minute + 1) % 60};
-        if (handsJudged(q.type)) setHands(t.hour, t.minute);
-        if (digitsJudged(q.type)) setDigits(t.hour, t.minute);
+        if (handsJudged(kindOf(q))) setHands(t.hour, t.minute);
+        if (digitsJudged(kindOf(q))) setDigits(t.hour, t.minute);
     }
     void setHands(int h, int m) {
         win->stateForTests().hands.ji = static_cast<int16_t>(h);

@@ -1,13 +1,13 @@
 // Message boxes, the end-of-test dialog and About at the window's scale, on a 3840 x 2160
 // screen: each text keeps the lines it has at scale 1, fits its place, and the box's icon grows
 // with it. Renders at each scale go to build/renders/.
-#include "app/AboutDLG.h"
-#include "platform/Message.h"
-#include "platform/Scale.h"
-#include "platform/ScaledMessageBox.h"
+#include "dialogs/AboutDLG.h"
+#include "idioms/Message.h"
+#include "widgets/Scale.h"
+#include "idioms/ScaledMessageBox.h"
 #include "platform/Services.h"
-#include "quiz/EndDLG.h"
-#include "settings/SetDLG.h"
+#include "dialogs/EndDLG.h"
+#include "dialogs/SetDLG.h"
 #include "tests/support/World.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The end-of-test dialog and its transfer into the window's record.
-#include "quiz/EndDLG.h"
+#include "dialogs/EndDLG.h"
 #include "tests/support/World.h"
 
 #include <QLabel>
@@ -72,8 +72,9 @@ private slots:
         QFETCH(int, result);
         World w;
         KurunWindow& k = *w.win;
-        k.stateForTests().quiz.eb = {};
-        k.stateForTests().quiz.eb.rb[preset] = 1;
+        // The dialog edits the window's copy, which the session takes once the round goes on.
+        k.endChoiceForDialog() = {};
+        k.endChoiceForDialog().rb[preset] = 1;
         bool shown = false;
         w.dialogs->scripts.push_back([&](TemplateDialog& d) {
             shown = d.button(401 + preset)->isChecked();
@@ -84,20 +85,20 @@ private slots:
         QCOMPARE(code, button);
         QVERIFY(shown);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(int(k.state().quiz.eb.rb[i]), i == result ? 1 : 0);
+            QCOMPARE(int(k.endChoiceForDialog().rb[i]), i == result ? 1 : 0);
     }
 
     void escapeCancels() {
         World w;
         KurunWindow& k = *w.win;
-        k.stateForTests().quiz.eb = {1, 0, 0};
+        k.endChoiceForDialog() = {1, 0, 0};
         w.dialogs->scripts.push_back([](TemplateDialog& d) {
             d.button(403)->click();
             QTest::keyClick(&d, Qt::Key_Escape);
         });
         QCOMPARE(endCode(k, std::make_unique<EndDLG>(&k, QStringLiteral("ENDDLG"))), int(IDCANCEL));
-        QCOMPARE(k.state().quiz.eb.rb[0], 1);
-        QCOMPARE(k.state().quiz.eb.rb[2], 0);
+        QCOMPARE(k.endChoiceForDialog().rb[0], 1);
+        QCOMPARE(k.endChoiceForDialog().rb[2], 0);
     }
 };
 

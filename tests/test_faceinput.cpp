@@ -67,9 +67,9 @@ void prepare(KurunWindow& w, const QString& mode) {
         w.crendo->click();
         QVERIFY(w.state().modes.rendo == 1);
     } else if (mode == QLatin1String("hands locked")) {
-        w.setLocks(HandsLock);
+        setLocks(w.stateForTests().modes, HandsLock);
     } else if (mode == QLatin1String("digits locked")) {
-        w.setLocks(DigitsLock);
+        setLocks(w.stateForTests().modes, DigitsLock);
     }
 }
 
@@ -571,12 +571,25 @@ private slots:
         box.close();
     }
 
+    // A ring that moves on or ends leaves nothing behind on the face.
+    void ringLeavesNoTrace() {
+        World w(10, 8);
+        w.show();
+        FocusStop* stop = w.win->faceStop();
+        stop->ring(QPoint(240, 267));
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+        stop->ring(QPoint(136, 318));
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+        QTRY_VERIFY(!stop->ringing());
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+    }
+
     void holdRefusedOnceTheHandsLock() {
         World w(10, 8);
         w.show();
         KurunWindow& k = *w.win;
         touchDown(k, QPoint(340, 191));
-        k.setLocks(HandsLock); // a question put meanwhile locks the hands
+        setLocks(k.stateForTests().modes, HandsLock); // a question put meanwhile locks the hands
         k.gestures()->expireHold();
         QVERIFY(!k.faceStop()->ringing());
         touchUp(k, QPoint(340, 191));

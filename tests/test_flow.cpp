@@ -1,4 +1,5 @@
 // A whole test driven through the window's buttons, ticks, message boxes and end dialog.
+#include "core/geometry.h"
 #include "core/problems.h"
 #include "core/rules.h"
 #include "tests/quizworld.h"
@@ -61,26 +62,14 @@ Snapshot snapshot(KurunWindow& k) {
             k.timers().isRunning(2)};
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 // Puts the live clock on as its own handler leaves it, with the second hand on screen.
 void startLiveClock(QuizWorld& w) {
     KurunWindow& k = *w.win;
     k.stateForTests().modes.move = 1;
     k.startLiveTimer();
-    k.byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), 1.0);
-    Hdc hdc(k.canvas());
-    k.byo->showROP2(hdc);
     k.stateForTests().modes.tfix = 1;
     k.cmove->setChecked(true);
+    k.followState();
 }
 
 } // namespace
@@ -172,7 +161,7 @@ private slots:
         w.pressTest();
         KurunWindow& k = *w.win;
         k.stateForTests().quiz.toi[0] = q;
-        k.shutudai();
+        k.followState(putQuestion(k.stateForTests(), k.session().phrases()));
         w.setHands(handsH, handsM);
         w.setDigits(digitsH, digitsM);
         w.pressTest();
@@ -224,27 +213,22 @@ private slots:
     void lastJudgementShowsBehindTheScoreBox() {
         QuizWorld w({0});
         w.show();
-        KurunWindow& k = *w.win;
-        PaintCounter counter;
-        k.client()->installEventFilter(&counter);
-        int paintedInBox = 0, paintedInDialog = 0;
-        w.boxes->onShow = [&](const BoxCall&) {
-            counter.paints = 0;
+        int differInBox = -1, differInDialog = -1;
+        auto shownNow = [&w] {
             QCoreApplication::processEvents();
-            paintedInBox = counter.paints;
+            return differingPixels(w.screen(), w.freshPaint());
         };
+        w.boxes->onShow = [&](const BoxCall&) { differInBox = shownNow(); };
         w.dialogs->scripts.push_back([&](TemplateDialog& d) {
-            counter.paints = 0;
-            QCoreApplication::processEvents();
-            paintedInDialog = counter.paints;
+            differInDialog = shownNow();
             d.press(IDCANCEL);
         });
         w.pressTest();
         answerAll(w);
         QCOMPARE(w.boxes->calls.size(), 1u);
-        QVERIFY(paintedInBox > 0);
-        QVERIFY(paintedInDialog > 0);
-        k.client()->removeEventFilter(&counter);
+        QCOMPARE(w.win->state().quiz.atxt, QStringLiteral("正かい，よくできました。"));
+        QCOMPARE(differInBox, 0);
+        QCOMPARE(differInDialog, 0);
     }
 
     // Wrong answers at 2 and 5: the score, "まちがったもんだい" offered, then only those two
@@ -493,7 +477,7 @@ private slots:
         QCOMPARE(k.state().modes.move, 1);
         QCOMPARE(k.tid(), 1);
         QVERIFY(k.timers().isRunning(1));
-        QVERIFY(k.byo);
+        QVERIFY(k.state().modes.move);
         QCOMPARE(k.state().modes.tfix, 1);
         QVERIFY(k.cmove->isChecked());
     }
@@ -512,7 +496,7 @@ private slots:
         k.crendo->setChecked(true);
         w.pressTest();
         QCOMPARE(k.state().modes.move, 0);
-        QVERIFY(!k.byo);
+        QVERIFY(!k.state().modes.move);
         QVERIFY(!k.cmove->isChecked());
         QVERIFY(!k.timers().isRunning(1));
         QCOMPARE(k.tid(), 2);
@@ -567,20 +551,21 @@ private slots:
         QCOMPARE(k.state().quiz.eb.rb[2], 1); // nothing was transferred back
     }
 
-    // The window draws from its own settings and generator, and draws nothing on screen.
-    void windowDrawsFromItsSettingsAndGenerator() {
+    // A test's questions come from the window's own settings and generator.
+    void testDrawsFromItsSettingsAndGenerator() {
         World w;
         w.win->stateForTests().tb = TrunsferBuffer{};
         w.win->stateForTests().tb.qtype[2] = w.win->stateForTests().tb.qtype[4] = 1;
         w.win->stateForTests().tb.sec[0] = 1;
         w.win->stateForTests().tb.unit[3] = 1;
+        const TrunsferBuffer tb = w.win->state().tb;
         w.random->randomize(42);
-        const QImage before = w.canvas();
-        w.win->shutudai2();
+        QTest::mouseClick(w.win->bques, Qt::LeftButton);
         Random rng;
         rng.randomize(42);
-        QVERIFY(w.win->state().quiz.toi == drawProblemSet(w.win->state().tb, rng));
-        QCOMPARE(differingPixels(before, w.canvas()), 0);
+        std::array<Mondai, 10> expected = drawProblemSet(tb, rng);
+        applyOffsetSign(expected[0]); // the first is put
+        QVERIFY(w.win->state().quiz.toi == expected);
         for (const Mondai& q : w.win->state().quiz.toi)
             QVERIFY(q.type == 2 || q.type == 4);
     }

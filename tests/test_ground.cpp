@@ -22,21 +22,21 @@ QImage onScreen(QWidget& w) {
     return store ? store->convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-// Device pixels of the client area outside the canvas that are not the ground, and pixels of
-// the canvas's outermost rows and columns (which no control covers) that differ from the
-// canvas; the first offender in `where`.
+// Device pixels of the client area outside the layout that are not the ground, and pixels of
+// the layout's outermost rows and columns (which no control covers) that differ from what the
+// views show; the first offender in `where`.
 int stray(KurunWindow& win, QPoint& where) {
     ClientArea* client = win.client();
     const QImage screen = onScreen(win);
     const double dpr = win.devicePixelRatioF();
-    const QImage& canvas = win.canvas().image();
+    const QImage layout = win.picture();
     const QPoint clientAt = client->mapTo(&win, QPoint(0, 0));
     const QRect area(QPoint(static_cast<int>(std::ceil(clientAt.x() * dpr)),
                             static_cast<int>(std::ceil(clientAt.y() * dpr))),
                      QSize(static_cast<int>(std::floor(client->width() * dpr)),
                            static_cast<int>(std::floor(client->height() * dpr))));
     const QPointF origin = (QPointF(clientAt) + client->origin()) * dpr;
-    const QRect shown(QPoint(qRound(origin.x()), qRound(origin.y())), canvas.size());
+    const QRect shown(QPoint(qRound(origin.x()), qRound(origin.y())), layout.size());
     int n = 0;
     const QRect inside = area & screen.rect();
     for (int y = inside.top(); y <= inside.bottom(); ++y)
@@ -45,7 +45,7 @@ int stray(KurunWindow& win, QPoint& where) {
             const bool edge =
                 x == shown.left() || x == shown.right() || y == shown.top() || y == shown.bottom();
             if (shown.contains(x, y) && !edge) continue;
-            const bool ok = shown.contains(x, y) ? c == canvas.pixel(x - shown.x(), y - shown.y())
+            const bool ok = shown.contains(x, y) ? c == layout.pixel(x - shown.x(), y - shown.y())
                                                  : c == kGround;
             if (!ok && n++ == 0) where = QPoint(x, y);
         }

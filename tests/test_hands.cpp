@@ -1,21 +1,11 @@
-// One clock hand: where its tip lies, and drawing, erasing and inverting it.
-#include "face/hari.h"
+// The clock's hands: where a hand's tip lies, and how the face draws the hands.
+#include "core/geometry.h"
+#include "core/placement.h"
+#include "tests/support/Gestures.h"
 #include "tests/support/World.h"
+#include "views/FaceView.h"
 
 #include <QTest>
-
-namespace {
-
-// A canvas with a ground that is neither white nor any hand's colour, with a pattern so that
-// an inversion that lands on the wrong pixels shows.
-void fillPattern(Canvas& canvas) {
-    QImage& img = canvas.image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            img.setPixel(x, y, (x / 7 + y / 5) % 2 ? qRgb(0, 128, 0) : qRgb(200, 180, 40));
-}
-
-} // namespace
 
 class TestHands : public QObject {
     Q_OBJECT
@@ -49,104 +39,50 @@ private slots:
         QCOMPARE(hariTip(static_cast<int16_t>(len), rad), tip);
     }
 
-    // The line drawn reaches the computed tip and starts at the dial centre.
-    void showDrawsFromTheCentreToTheTip() {
-        Canvas canvas(QSize(400, 400));
-        hari h(160, 4, qRgb(0, 0, 255), 15 * 0.10471975512);
-        {
-            Hdc dc(canvas);
-            h.show(dc);
-        }
-        const QImage& img = canvas.image();
-        QCOMPARE(img.pixel(190, 190), qRgb(0, 0, 255));
-        QCOMPARE(img.pixel(270, 190), qRgb(0, 0, 255));
-        QCOMPARE(img.pixel(349, 190), qRgb(0, 0, 255));
-        QCOMPARE(img.pixel(190, 150), qRgb(255, 255, 255));
-        QCOMPARE(img.pixel(360, 190), qRgb(255, 255, 255));
+    // Each hand is drawn in its colour from the dial centre to its computed tip, the minute
+    // hand over the hour hand.
+    void handsReachTheirTips_data() {
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("m");
+        QTest::newRow("3:15") << 3 << 15;
+        QTest::newRow("7:44") << 7 << 44;
+        QTest::newRow("22:07") << 22 << 7;
+    }
+    void handsReachTheirTips() {
+        QFETCH(int, h);
+        QFETCH(int, m);
+        World w;
+        setHands(*w.win, h, m);
+        const QImage img = w.canvas();
+        const QPoint c(layout::kDialX, layout::kDialY);
+        const QPoint minuteTip = hariTip(kMinuteHand.length, minuteAngle(m));
+        const QPoint hourTip = hariTip(kHourHand.length, hourAngle(h, m));
+        QCOMPARE(img.pixel(c), kMinuteHand.colour);
+        QCOMPARE(img.pixel(c + (minuteTip - c) * 9 / 10), kMinuteHand.colour);
+        // Two thirds along the hour hand, away from the minute hand.
+        QCOMPARE(img.pixel(c + (hourTip - c) * 2 / 3), kHourHand.colour);
     }
 
-    void hands_data() {
-        QTest::addColumn<int>("len");
-        QTest::addColumn<int>("wid");
-        QTest::addColumn<QRgb>("colour");
-        QTest::addColumn<double>("rad");
-        QTest::newRow("minute hand at 0") << 160 << 4 << qRgb(0, 0, 255) << 0.0;
-        QTest::newRow("minute hand at 7") << 160 << 4 << qRgb(0, 0, 255) << 7 * 0.10471975512;
-        QTest::newRow("minute hand at 44") << 160 << 4 << qRgb(0, 0, 255) << 44 * 0.10471975512;
-        QTest::newRow("hour hand at 3:30") << 120 << 8 << qRgb(255, 0, 0) << 1.8325957146;
-        QTest::newRow("hour hand at 10:50")
-            << 120 << 8 << qRgb(255, 0, 0) << 10 * 0.5235987756 + 50 * 0.00872664626;
-        QTest::newRow("second hand at 23") << 160 << 2 << qRgb(0, 0, 0) << 23 * 0.10471975512;
-    }
-
-    // Erasing leaves white wherever the hand was drawn and nothing else changed.
-    void hands() {
-        QFETCH(int, len);
-        QFETCH(int, wid);
-        QFETCH(QRgb, colour);
-        QFETCH(double, rad);
-        Canvas canvas(QSize(400, 400));
-        fillPattern(canvas);
-        const QImage before = canvas.image().copy();
-        hari h(static_cast<int16_t>(len), static_cast<int16_t>(wid), colour, rad);
-        {
-            Hdc dc(canvas);
-            h.show(dc);
-        }
-        const QImage shown = canvas.image().copy();
-        {
-            Hdc dc(canvas);
-            h.hide(dc);
-            QCOMPARE(dc.pen(), Pen{}); // the surface's pen is given back
-        }
-        const QImage& after = canvas.image();
-        int drawn = 0;
-        for (int y = 0; y < 400; ++y)
-            for (int x = 0; x < 400; ++x) {
-                const bool onLine = shown.pixel(x, y) != before.pixel(x, y);
-                drawn += onLine;
-                if (onLine)
-                    QCOMPARE(after.pixel(x, y), qRgb(255, 255, 255));
-                else
-                    QCOMPARE(after.pixel(x, y), before.pixel(x, y));
+    // The live clock's second hand inverts the finished face: every pixel it covers is the
+    // face's own inverted, and no other pixel changes.
+    void secondHandInvertsTheFace() {
+        World w(10, 8, 23);
+        const QImage before = w.canvas();
+        w.win->stateForTests().modes.move = true;
+        w.win->stateForTests().tnow = w.clock->t;
+        w.win->followState();
+        const QImage after = w.canvas();
+        int inverted = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
+                if (a == b) continue;
+                QCOMPARE(b, qRgb(255 - qRed(a), 255 - qGreen(a), 255 - qBlue(a)));
+                ++inverted;
             }
-        QVERIFY(drawn >= len * wid / 2);
-    }
-
-    // Inverting twice at the same angle gives back every pixel; once leaves a visible hand.
-    void showROP2Twice() {
-        QFETCH(int, len);
-        QFETCH(int, wid);
-        QFETCH(QRgb, colour);
-        QFETCH(double, rad);
-        World w(10, 8);
-        Canvas& canvas = w.win->canvas();
-        const QImage before = canvas.image().copy();
-        hari h(static_cast<int16_t>(len), static_cast<int16_t>(wid), colour, rad);
-        {
-            Hdc dc(canvas);
-            h.showROP2(dc);
-            QCOMPARE(dc.rop2(), Rop2::CopyPen); // the raster mode is given back
-        }
-        QVERIFY(differingPixels(canvas.image(), before) >= len * wid / 2);
-        {
-            Hdc dc(canvas);
-            h.showROP2(dc);
-        }
-        QCOMPARE(differingPixels(canvas.image(), before), 0);
-    }
-    void showROP2Twice_data() { hands_data(); }
-
-    // show draws in the surface's raster mode: in inversion, whatever the pen's colour.
-    void showFollowsTheRasterMode() {
-        Canvas canvas(QSize(400, 400));
-        hari h(160, 2, qRgb(0, 0, 255), 0.0);
-        {
-            Hdc dc(canvas);
-            dc.setRop2(Rop2::Not);
-            h.show(dc);
-        }
-        QCOMPARE(canvas.image().pixel(190, 100), qRgb(0, 0, 0)); // white inverted
+        QVERIFY(inverted >= kSecondHand.length * kSecondHand.width / 2);
+        const QPoint tip = hariTip(kSecondHand.length, secondAngle(23));
+        QVERIFY(after.pixel(tip) != before.pixel(tip));
     }
 };
 

@@ -1,9 +1,14 @@
 // The drawing surface's rectangles and ellipses cover the pixels the program's coordinates
 // mean: left and top included, right and bottom excluded.
-#include "platform/Hdc.h"
+#include "idioms/Hdc.h"
+
+#include "render/PictureScaling.h"
+#include "platform/Services.h"
+#include "views/PictureSet.h"
 
 #include <QGuiApplication>
 #include <QTest>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -24,23 +29,42 @@ QRect drawnBounds(const QImage& img) {
 }
 
 QImage draw(const std::function<void(Hdc&)>& f) {
-    Canvas canvas(QSize(60, 60));
-    canvas.image().fill(kGround);
+    QImage img(60, 60, QImage::Format_RGB32);
+    img.fill(kGround);
     {
-        Hdc dc(canvas);
+        QPainter painter(&img);
+        Hdc dc(painter);
         f(dc);
     }
-    return canvas.image().copy();
+    return img;
 }
 
-// A canvas off scale 1 on a ground of many colours, so that a pixel a shape should leave alone
-// shows when it is touched.
-void pattern(Canvas& canvas) {
-    QImage& img = canvas.image();
+// A device image of `size` layout pixels at the scale and pixel ratio, on a ground of many
+// colours, so that a pixel a shape should leave alone shows when it is touched.
+QImage pattern(QSize size, double scale, double dpr) {
+    const double k = scale * dpr;
+    QImage img(qRound(size.width() * k), qRound(size.height() * k), QImage::Format_RGB32);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             img.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    img.setDevicePixelRatio(dpr);
+    return img;
 }
+
+// Pictures of many colours by name, made rather than loaded.
+class MadePictures : public PictureLoader {
+public:
+    int side = 100;
+    std::optional<QImage> picture(const QString&) override {
+        // A colour for each pixel: kept as it is, not as runs.
+        QImage picture(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
+        return picture;
+    }
+    std::optional<QImage> pictureAt(const QString&, int) override { return std::nullopt; }
+};
 
 struct Mark {
     Pen pen;
@@ -136,44 +160,49 @@ private slots:
         QCOMPARE(at(img, 45, 6), kGround);
     }
 
-    // A selection returns what it replaced, so callers can put it back.
-    // Once a size has rested, the pictures of the scales before it are kept while they are
-    // small, so that going back draws from memory, and let go when large (a picture of many
-    // colours, which runs do not make smaller, of a face's size at a 4K screen's scale is
-    // 14 MiB); the current scale's always stay.
-    void olderScalesPicturesWithinABudget_data() {
+    // The pictures made for the device pixels of one scale are kept while it lasts and let go
+    // when another scale's are made (a face at a 4K screen's scale is 14 MiB); at scale 1 none
+    // are made: the pictures are drawn as they are.
+    void devicePicturesOfThePresentScaleAlone_data() {
         QTest::addColumn<std::vector<double>>("scales"); // in the order used, the last current
         QTest::addColumn<int>("side");                   // of the picture, in layout pixels
-        QTest::addColumn<int>("kept");                   // scales with pictures afterwards
-        QTest::newRow("scale 1 keeps none") << std::vector<double>{1.0} << 350 << 0;
-        QTest::newRow("small scales all kept") << std::vector<double>{1.5, 2.0, 2.5} << 200 << 3;
-        QTest::newRow("at most four") << std::vector<double>{1.5, 1.6, 1.7, 1.8, 1.9} << 100 << 4;
-        QTest::newRow("4K: the current alone") << std::vector<double>{5.44, 5.27} << 350 << 1;
-        QTest::newRow("the newest within the budget")
-            << std::vector<double>{5.44, 2.0, 2.5} << 350 << 2;
+        QTest::newRow("scale 1 keeps none") << std::vector<double>{1.0} << 350;
+        QTest::newRow("small scales") << std::vector<double>{1.5, 2.0, 2.5} << 200;
+        QTest::newRow("five in turn") << std::vector<double>{1.5, 1.6, 1.7, 1.8, 1.9} << 100;
+        QTest::newRow("4K, then smaller") << std::vector<double>{5.44, 5.27} << 350;
     }
-    void olderScalesPicturesWithinABudget() {
+    void devicePicturesOfThePresentScaleAlone() {
         QFETCH(std::vector<double>, scales);
         QFETCH(int, side);
-        QFETCH(int, kept);
-        // A colour for each pixel: kept as it is, not as runs.
-        QImage picture(side, side, QImage::Format_RGB32);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
-        Canvas canvas(QSize(400, 400));
+        MadePictures loader;
+        loader.side = side;
+        PictureSet pictures(loader);
+        QImage shown;
         for (double s : scales) {
-            QVERIFY(canvas.reset(QSize(400, 400), s));
-            Hdc dc(canvas);
-            dc.bitBlt(10, 10, picture, QStringLiteral("BAN"));
+            shown = pattern(QSize(400, 400), s, 1.0);
+            QPainter painter(&shown);
+            Hdc dc(painter, s);
+            // Drawn twice: the second comes from what the first made.
+            QVERIFY(pictures.draw(dc, QStringLiteral("BAN"), 10, 10));
+            QVERIFY(pictures.draw(dc, QStringLiteral("BAN"), 10, 10));
         }
-        canvas.forgetOlderPictures();
-        QCOMPARE(canvas.keptScales(), static_cast<std::size_t>(kept));
+        const double k = scales.back();
+        const QRect d = deviceRect(QRect(10, 10, side, side), k);
+        const qsizetype one = QImage(d.size(), QImage::Format_RGB32).sizeInBytes();
+        QCOMPARE(pictures.deviceBytes(), k == 1.0 ? qsizetype(0) : one);
+        // What is drawn is the picture made for the device pixels of its place.
+        const QImage device = k == 1.0 ? *loader.picture(QStringLiteral("BAN"))
+                                       : pictureForDevice(*loader.picture(QStringLiteral("BAN")), 1,
+                                                          QRect(10, 10, side, side), k);
+        QCOMPARE(shown.copy(d).convertToFormat(QImage::Format_RGB32),
+                 device.convertToFormat(QImage::Format_RGB32));
     }
 
+    // A selection returns what it replaced, so callers can put it back.
     void selectionsReturnThePrevious() {
-        Canvas canvas(QSize(4, 4));
-        Hdc dc(canvas);
+        QImage img(4, 4, QImage::Format_RGB32);
+        QPainter painter(&img);
+        Hdc dc(painter);
         QCOMPARE(dc.pen(), Pen{});
         QCOMPARE(dc.brush(), Brush{});
         QCOMPARE(dc.textColor(), QColor(0, 0, 0));
@@ -183,13 +212,15 @@ private slots:
         QCOMPARE(dc.selectBrush(Brush{}), red);
         QCOMPARE(dc.setTextColor(QColor(0, 0, 255)), QColor(0, 0, 0));
     }
-    // Off scale 1 an ellipse drawn again comes from the pixels its first drawing covered:
-    // whatever its colours, they are exactly the pixels Qt's own drawing of it gives.
-    void ellipsesDrawnAgainKeepQtsPixels_data() {
+    // A test's marks change colour by being drawn again over themselves: at any scale the
+    // last drawing leaves exactly the pixels it leaves drawn alone, whatever was under it, and
+    // no trace of the colours before.
+    void ellipsesDrawnAgainLeaveNoTrace_data() {
         QTest::addColumn<double>("scale");
         QTest::addColumn<double>("dpr");
         QTest::addColumn<int>("penWidth");
         QTest::addColumn<bool>("filled");
+        QTest::newRow("1") << 1.0 << 1.0 << 1 << true;
         QTest::newRow("2") << 2.0 << 1.0 << 1 << true;
         QTest::newRow("3") << 3.0 << 1.0 << 1 << true;
         QTest::newRow("5.5") << 5.5 << 1.0 << 1 << true;
@@ -198,7 +229,7 @@ private slots:
         QTest::newRow("1.6 at ratio 1.25") << 1.6 << 1.25 << 1 << true;
         QTest::newRow("1 at ratio 2") << 1.0 << 2.0 << 1 << true;
     }
-    void ellipsesDrawnAgainKeepQtsPixels() {
+    void ellipsesDrawnAgainLeaveNoTrace() {
         QFETCH(double, scale);
         QFETCH(double, dpr);
         QFETCH(int, penWidth);
@@ -208,25 +239,18 @@ private slots:
         const QList<Mark> marks{{black, fill(Qt::white)},
                                 {black, fill(QColor(0, 0, 0))},
                                 {black, fill(QColor(255, 255, 0))},
-                                {Pen{QColor(), 1, true}, fill(QColor(0, 255, 255))},
+                                {black, fill(QColor(0, 255, 255))},
                                 {black, fill(QColor(255, 0, 0))}};
-        Canvas kept(QSize(45, 25), scale, dpr);
-        pattern(kept);
-        {
-            Hdc dc(kept);
-            drawMarks(dc, marks);
-            drawMarks(dc, marks);
-        }
-        Canvas byQt(QSize(45, 25), scale, dpr);
-        pattern(byQt);
-        {
-            Hdc dc(byQt);
-            // An image shared with a copy is never written past its painter: Qt draws it all.
-            const QImage shared = byQt.image();
-            drawMarks(dc, marks);
-            drawMarks(dc, marks);
-        }
-        QCOMPARE(kept.image(), byQt.image());
+        auto drawn = [&](const QList<Mark>& in) {
+            QImage img = pattern(QSize(45, 25), scale, dpr);
+            QPainter painter(&img);
+            Hdc dc(painter, scale, dpr);
+            drawMarks(dc, in);
+            drawMarks(dc, in);
+            painter.end();
+            return img;
+        };
+        QCOMPARE(drawn(marks), drawn({marks.back()}));
     }
 };
 

@@ -1,6 +1,6 @@
 // The help viewer and its pages.
 #include "app/Kurun.h"
-#include "platform/HelpViewer.h"
+#include "widgets/HelpViewer.h"
 #include "tests/support/World.h"
 
 #include <QDir>
@@ -76,6 +76,26 @@ private slots:
             }
         }
         QVERIFY(lines > 0);
+    }
+
+    // The teacher's pages explain the record: each of its menu items and buttons is named where
+    // the teacher looks, and the children's page tells them about their name's buttons.
+    void theRecordIsExplained_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("its page") << "kiroku"
+                                  << "記録をとる|クラスの名前|なまえなし|記録を見る|読み直す|"
+                                     "やめる|CSVに書き出す|印刷|とまっています|kiroku-|chmod 2775";
+        QTest::newRow("the teacher's") << "sensei" << "記録をとる|クラスの名前|記録を見る|kiroku.html";
+        QTest::newRow("the contents") << "index" << "kiroku.html";
+        QTest::newRow("the test's") << "test" << "なまえの ボタン|なまえなし";
+    }
+    void theRecordIsExplained() {
+        QFETCH(QString, page);
+        QFETCH(QString, words);
+        const QString html = pageText(QStringLiteral(":/res/help/%1.html").arg(page));
+        for (const QString& w : words.split(QLatin1Char('|')))
+            QVERIFY2(html.contains(w), qPrintable(page + ": " + w));
     }
 
     void realServiceIsTheDefault() {
@@ -211,6 +231,20 @@ private slots:
         emit v.browser()->anchorClicked(QUrl(link));
         QCOMPARE(v.source(), HelpViewer::contentsUrl());
         QCOMPARE(v.browser()->toHtml(), before);
+    }
+
+    // Esc closes the viewer, wherever its focus is, as とじる does.
+    void escapeClosesTheViewer() {
+        HelpViewer v;
+        v.showHelp(QStringLiteral("NOBARIK.HLP"), HELP_INDEX);
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        for (QWidget* focus : {static_cast<QWidget*>(v.browser()),
+                               static_cast<QWidget*>(v.contentsButton())}) {
+            v.showHelp(QStringLiteral("NOBARIK.HLP"), HELP_INDEX);
+            QVERIFY(v.isVisible());
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QVERIFY(!v.isVisible());
+        }
     }
 
     void theViewerDoesNotKeepTheProgramRunning() {

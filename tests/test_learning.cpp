@@ -1,8 +1,10 @@
 // Learning from a mistake in the window: the right time after a wrong answer, the faint hands,
 // the named mistake, the time in words when no test runs, and speaking it.
 #include "core/mistakes.h"
+#include "core/moves.h"
 #include "core/reading.h"
-#include "platform/Application.h"
+#include "idioms/Application.h"
+#include "platform/Platform.h"
 #include "tests/quizworld.h"
 #include "tests/support/Gestures.h"
 
@@ -35,19 +37,17 @@ int ink(const QImage& img, const QRect& r) {
     return n;
 }
 
-// Puts question `q` as the current one, as the test flow does.
+// Puts question `q` as the current one, as the test flow does, and has the views follow.
 void put(QuizWorld& w, const Mondai& q) {
     w.win->stateForTests().quiz.toi[w.win->stateForTests().quiz.qno] = q;
-    w.win->shutudai();
-    Hdc hdc(w.win->canvas());
-    w.win->showQUES(hdc);
+    w.win->followState(putQuestion(w.win->stateForTests(), w.win->session().phrases()));
 }
 
-// Sets the judged sides to (h, m), drawn as the child's moves would draw them.
+// Sets the judged sides to (h, m), shown as the child's moves would show them.
 void answer(QuizWorld& w, int h, int m) {
     const Mondai& q = w.current();
-    if (handsJudged(q.type)) setHands(*w.win, h, m);
-    if (digitsJudged(q.type)) setDigits(*w.win, h, m);
+    if (handsJudged(kindOf(q))) setHands(*w.win, h, m);
+    if (digitsJudged(kindOf(q))) setDigits(*w.win, h, m);
 }
 
 void clickClient(World& w, QPoint p) {
@@ -61,7 +61,7 @@ private slots:
     void init() { QTest::qWait(0); }
 
     // A wrong answer shows the right time in words and, where the hands were to be set, the right
-    // hands faintly under the child's; the canvas stays what a whole Paint draws.
+    // hands faintly under the child's; the screen shows what a whole repaint draws.
     void wrongAnswerShowsTheRightTime_data() {
         QTest::addColumn<Mondai>("question");
         QTest::addColumn<int>("hour");
@@ -95,14 +95,14 @@ private slots:
         QCOMPARE(k.state().quiz.ques[0], int8_t{1});
         QCOMPARE(k.state().quiz.atxt, QStringLiteral("ざんねん，まちがいをたしかめよう。"));
         QCOMPARE(k.state().quiz.ktxt, answerText(question));
-        QCOMPARE(k.state().quiz.mtxt, mistakeLine(kind, handsJudged(question.type)));
+        QCOMPARE(k.state().quiz.mtxt, mistakeLine(kind, handsJudged(kindOf(question))));
         const QImage img = w.canvas();
-        QCOMPARE(faintPixels(img) > 0, handsJudged(question.type));
+        QCOMPARE(faintPixels(img) > 0, handsJudged(kindOf(question)));
         // On the other half of the day the faint hands hide under the child's: the plate says it.
         QCOMPARE(countColour(img, kHandsPlate, kFaintHour) > 0,
-                 handsJudged(question.type) && kind == Mistake::HalfDay);
+                 handsJudged(kindOf(question)) && kind == Mistake::HalfDay);
         QVERIFY(ink(img, kAnswerLine) > 20);
-        QCOMPARE(differingPixels(img, w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), img), 0);
         saveRender(w.win->grab().toImage(),
                    QStringLiteral("learning-wrong-%1")
                        .arg(QString::fromLatin1(QTest::currentDataTag())
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(k.state().quiz.mtxt.isEmpty());
         QCOMPARE(k.state().quiz.kji, int16_t{-1});
         QCOMPARE(faintPixels(w.canvas()), 0);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
     // A right answer shows nothing more; a time-out shows the right time but names no mistake.
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(k.state().quiz.ktxt.isEmpty());
         QCOMPARE(k.state().quiz.kji, int16_t{-1});
         QCOMPARE(ink(w.canvas(), kAnswerLine), 0);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
 
         w.pressTest();
         setHands(k, 2, 15);
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(k.state().quiz.ktxt, answerText(w.current()));
         QVERIFY(k.state().quiz.mtxt.isEmpty());
         QVERIFY(faintPixels(w.canvas()) > 0);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
     // The child may still move the hands after a wrong answer where nothing locks them: the
@@ -157,19 +157,19 @@ private slots:
         QTest::mousePress(client, Qt::LeftButton, {}, atMinute(50));
         for (int i = 0; i <= 70; ++i) {
             QTest::mouseMove(client, atMinute(50 + i));
-            if (differingPixels(w.canvas(), w.freshPaint()) != 0)
+            if (differingPixels(w.screen(), w.freshPaint()) != 0)
                 QFAIL(qPrintable(QStringLiteral("after moving to minute %1").arg(50 + i)));
         }
         QTest::mouseRelease(client, Qt::LeftButton, {}, atMinute(0));
         for (int h : {14, 2, 9}) {
             QTest::mouseClick(client, Qt::RightButton, {}, atMinute(h * 5, 80));
-            QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+            QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
         }
         // Stopping the test takes the faint hands away, and the numerals they crossed stay whole.
         w.pressStop();
         QCOMPARE(k.state().quiz.test, int16_t{0});
         QCOMPARE(faintPixels(w.canvas()), 0);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
     // The tenth question judged wrong: the right time shows behind the score box and the end
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(k.state().quiz.kji, int16_t{-1});
         QVERIFY(k.state().quiz.ktxt.isEmpty());
         QCOMPARE(faintPixels(w.canvas()), 0);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
     // No test: the panel reads both times in words and follows every change of either, also by
@@ -222,13 +222,13 @@ private slots:
         QImage now = w.canvas();
         QVERIFY(differingPixels(start.copy(kHandsBlock), now.copy(kHandsBlock)) > 0);
         QCOMPARE(differingPixels(start.copy(kDigitsBlock), now.copy(kDigitsBlock)), 0);
-        QCOMPARE(differingPixels(now, w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), now), 0);
 
         clickDown(k.sfun);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
         QVERIFY(differingPixels(now.copy(kDigitsBlock), w.canvas().copy(kDigitsBlock)) > 0);
         k.c24->click(); // the digits are read 0-23
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
 
         k.cmove->click();
         w.clock->set(10, 8, 59);
@@ -238,7 +238,7 @@ private slots:
         w.tick();
         QCOMPARE(k.state().hands.fun, int16_t{9});
         QVERIFY(differingPixels(now.copy(kHandsBlock), w.canvas().copy(kHandsBlock)) > 0);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
         w.clock->set(10, 9, 1);
         now = w.canvas();
         w.tick(); // a tick within the minute leaves the words alone
@@ -263,7 +263,7 @@ private slots:
         QVERIFY(!item->isChecked());
         QVERIFY(!w.preferences->reading);
         QCOMPARE(ink(w.canvas(), QRect(QPoint(396, 231), QPoint(633, 338))), 0);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
         QVERIFY(!QFile::exists(w.settingsPath()));
         // Moving the hands now leaves the panel empty.
         QTest::mouseClick(k.client(), Qt::LeftButton, {}, atMinute(40));
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(k.state().modes.yomi, int16_t{1});
         QVERIFY(w.preferences->reading);
         QVERIFY(ink(w.canvas(), kHandsBlock) > 20);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
     // The real preferences live in Qt's settings store; the 32-byte settings file is untouched.
@@ -290,6 +290,35 @@ private slots:
         QVERIFY(Preferences(file).readingShown());
         QVERIFY(QFile::exists(file));
         QVERIFY(!QFile::exists(QStringLiteral("NOBARIK.SET")));
+        // A class list of a school's size kept there (before it moved to the class folder)
+        // reads back, and outlives the next choice.
+        QStringList names;
+        for (int i = 0; i < 2000; ++i)
+            names << QStringLiteral("なまえ%1").arg(i);
+        prefs.setClassList(names.join('\n'));
+        prefs.setReadingShown(false);
+        QCOMPARE(Preferences(file).classList(), names.join('\n'));
+    }
+
+    // Without a home nothing is kept (Qt's store would be /.config/kurun/kurun.conf): the
+    // choices hold for the run.
+    void withoutAHomeTheChoicesHoldForTheRunOnly() {
+        const QByteArray home = qgetenv("HOME");
+        const bool existed = QFile::exists(QStringLiteral("/.config/kurun/kurun.conf"));
+        qunsetenv("HOME");
+        Services s;
+        preparePlatform(s);
+        qputenv("HOME", home);
+        QVERIFY(s.preferences);
+        s.preferences->setReadingShown(false);
+        s.preferences->setClassList(QStringLiteral("あおい"));
+        QVERIFY(!s.preferences->readingShown());
+        QCOMPARE(s.preferences->classList(), QStringLiteral("あおい"));
+        QCOMPARE(QFile::exists(QStringLiteral("/.config/kurun/kurun.conf")), existed);
+        // With a home the platform leaves the store to Qt's.
+        Services withHome;
+        preparePlatform(withHome);
+        QVERIFY(!withHome.preferences);
     }
 
     // A preferences file that is not a sane regular file is not read (a pipe would never

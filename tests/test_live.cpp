@@ -1,15 +1,14 @@
 // The live clock: start, ticks (late, merged, skipped, clock jumps), linked mode, stop, repaints.
 #include "core/placement.h"
-#include "face/hari.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
+#include "views/FaceView.h"
 
 #include <QPainter>
 #include <QTest>
 
 namespace {
 
-constexpr double kSecond = 0.10471975512;
 
 // The program's pictures where they exist, otherwise plain stand-ins that make a consistent
 // face: a white dial whose numerals are the stand-in digits, so that a whole repaint can be
@@ -83,24 +82,25 @@ struct LiveWorld : World {
     }
 };
 
-// The canvas is what a whole repaint draws, and the second hand is on it exactly once, at
-// the second last read.
+// What the screen shows (where the window is shown) is what a whole repaint draws, and the
+// second hand is on it exactly while the live clock runs, at the second last read.
 // `skip` is a place left out of the comparison (a picture that failed to load).
 void checkPicture(LiveWorld& w, QRect skip = {}) {
-    QImage canvas = w.canvas(), fresh = w.freshPaint();
-    if (!skip.isNull()) {
-        QPainter(&canvas).fillRect(skip, Qt::magenta);
-        QPainter(&fresh).fillRect(skip, Qt::magenta);
+    QImage screen = w.screen(), fresh = w.freshPaint();
+    if (!screen.isNull()) {
+        if (!skip.isNull()) {
+            QPainter(&screen).fillRect(skip, Qt::magenta);
+            QPainter(&fresh).fillRect(skip, Qt::magenta);
+        }
+        QCOMPARE(differingPixels(screen, fresh), 0);
     }
-    QCOMPARE(differingPixels(canvas, fresh), 0);
-    if (!w.win->byo) return;
-    QCOMPARE(w.win->byo->rad, w.win->state().tnow.second * kSecond);
+    if (!w.win->state().modes.move) return;
     w.win->stateForTests().modes.move = 0;
     const QImage without = w.freshPaint();
     w.win->stateForTests().modes.move = 1;
     QRect inverted;
-    QVERIFY(differingPixels(w.canvas(), without, &inverted) > 0);
-    QVERIFY(inverted.contains(hariTip(160, w.win->byo->rad)));
+    QVERIFY(differingPixels(fresh, without, &inverted) > 0);
+    QVERIFY(inverted.contains(hariTip(160, secondAngle(w.win->state().tnow.second))));
     QVERIFY(inverted.contains(QPoint(190, 190)));
 }
 
@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(w.win->state().hands.go, 1);
         QCOMPARE(w.win->state().modes.tfix, 1);
         QCOMPARE(w.win->state().modes.mfix, 0);
-        QVERIFY(w.win->byo);
-        QCOMPARE(w.win->byo->rad, 30 * kSecond);            // pointing at 6
+        QVERIFY(w.win->state().modes.move);
+        QCOMPARE(w.win->state().tnow.second, 30);             // pointing at 6
         QCOMPARE(digitsOf(*w.win), QStringLiteral("7:00")); // not linked: the digits stay
         checkPicture(w);
         // The hands are locked: dragging and right clicks do nothing.
@@ -178,7 +178,7 @@ private slots:
         w.clock->set(10, 8, 30);
         w.toggleLive();
         for (int i = 0; i < 3; ++i) {
-            w.win->client()->renewCanvas(); // the canvas made anew and painted whole
+            w.win->repaintAll(); // every view painted whole
             checkPicture(w);
             w.step("+20");
             checkPicture(w);
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(w.win->timers().runningCount(), 0);
         QCOMPARE(w.win->state().modes.tfix, 0);
         QCOMPARE(w.win->state().modes.mfix, 0);
-        QVERIFY(!w.win->byo);
+        QVERIFY(!w.win->state().modes.move);
         checkPicture(w); // the second hand is gone
         w.step("+120");
         QCOMPARE(handsOf(*w.win), QStringLiteral("10:09")); // the last time shown
@@ -280,7 +280,7 @@ private slots:
         w.toggleLive();
         QVERIFY(!w.win->cmove->isChecked());
         QCOMPARE(w.win->state().modes.move, 0);
-        QVERIFY(!w.win->byo);
+        QVERIFY(!w.win->state().modes.move);
         QCOMPARE(w.win->state().modes.tfix, 0);
         QCOMPARE(handsOf(*w.win), QStringLiteral("8:00"));
         QCOMPARE(differingPixels(w.canvas(), before), 0);

@@ -1,5 +1,5 @@
 // The menu bar, quitting, the help requests and the About box.
-#include "app/AboutDLG.h"
+#include "dialogs/AboutDLG.h"
 #include "app/Kurun.h"
 #include "tests/support/World.h"
 
@@ -43,14 +43,11 @@ QAction* action(KurunWindow& win, int command) {
     return nullptr;
 }
 
-// Starts the live clock by hand, as its handler would leave it.
+// Starts the live clock with its box.
 void startLiveClock(World& w) {
-    KurunWindow& win = *w.win;
-    win.stateForTests().modes.move = 1;
-    win.stateForTests().modes.tfix = 1;
-    win.byo = std::make_unique<hari>(160, 2, qRgb(0, 0, 0), 0.0);
-    win.startLiveTimer();
-    win.cmove->setChecked(true);
+    w.win->cmove->click();
+    QVERIFY(w.win->state().modes.move);
+    QCOMPARE(w.win->tid(), int16_t(1));
 }
 
 } // namespace
@@ -179,7 +176,7 @@ private slots:
         QVERIFY(w.boxes->calls.empty() ||
                 w.boxes->calls.back().text.startsWith(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ"))); // nothing asked
         QVERIFY(w.dialogs->opened.isEmpty());
-        w.win.reset(); // the destructor releases the second hand too
+        w.win.reset();
     }
 
     void helpButtonAndFirstItemAskTheSame() {
@@ -245,6 +242,7 @@ private slots:
     void aboutBox() {
         World w;
         QStringList texts;
+        // OK, then ライセンス (the licence page), are its only tab stops.
         bool onlyOkTabs = true;
         QString caption;
         w.dialogs->scripts.push_back([&](TemplateDialog& d) {
@@ -254,7 +252,8 @@ private slots:
                     QCOMPARE(c.id, -1);
                     texts << c.text;
                 }
-                if (c.tabStop != (c.id == IDOK)) onlyOkTabs = false;
+                if (c.tabStop != (c.id == IDOK || c.id == AboutDLG::kLicenseButton))
+                    onlyOkTabs = false;
             }
             QList<QString> shown;
             for (QLabel* l : d.findChildren<QLabel*>())
@@ -262,8 +261,10 @@ private slots:
             QVERIFY(shown.contains(QStringLiteral("Ver. " KURUN_VERSION)));
             QVERIFY(shown.contains(QStringLiteral("ポポラン  (%1版)").arg(platformName())));
             for (QWidget* child : d.findChildren<QWidget*>())
-                if (child != d.control(IDOK) && (child->focusPolicy() & Qt::TabFocus))
+                if (child != d.control(IDOK) && child != d.control(AboutDLG::kLicenseButton) &&
+                    (child->focusPolicy() & Qt::TabFocus))
                     onlyOkTabs = false;
+            QCOMPARE(d.button(AboutDLG::kLicenseButton)->text(), QStringLiteral("ライセンス"));
             QCOMPARE(d.button(IDOK)->text(), QStringLiteral("OK"));
             QCOMPARE(d.dialogTemplate().du, QRect(19, 16, 153, 111));
             d.button(IDOK)->click();

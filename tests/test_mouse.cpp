@@ -24,12 +24,12 @@ Path minutes(std::initializer_list<double> ms) {
     return p;
 }
 
-// The hands are drawn where the fields say.
-void checkHandAngles(const KurunWindow& w) {
-    QCOMPARE(w.cho->rad, w.state().hands.fun * 0.10471975512);
-    QCOMPARE(w.tan->rad,
-             (w.state().hands.ji % 12) * 0.5235987756 + w.state().hands.fun * 0.00872664626);
-    QCOMPARE(w.state().hands.go, w.state().hands.ji < 12 ? 1 : 2);
+// The hands' plate agrees with their hour, and the screen (where the window is shown) shows
+// what the state says.
+void checkHands(World& w) {
+    QCOMPARE(w.win->state().hands.go, w.win->state().hands.ji < 12 ? 1 : 2);
+    const QImage shown = w.screen();
+    if (!shown.isNull()) QCOMPARE(differingPixels(shown, w.freshPaint()), 0);
 }
 } // namespace
 
@@ -64,7 +64,7 @@ private slots:
         World w(h, m);
         drag(*w.win, path);
         QTEST(handsOf(*w.win), "hands");
-        checkHandAngles(*w.win);
+        checkHands(w);
         QCOMPARE(w.win->state().modes.bdown, 0);
         // Free mode: the digits stay.
         QCOMPARE(digitsOf(*w.win), QStringLiteral("%1:%2").arg(h).arg(m, 2, 10, QChar('0')));
@@ -135,12 +135,15 @@ private slots:
     void plates() {
         World w(10, 8);
         setDigits(*w.win, 5, 5);
-        const double minute = w.win->cho->rad, hour = w.win->tan->rad;
+        const QRect face(0, 0, 382, 382);
+        const QImage before = w.canvas().copy(face);
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {63, 39});
         QCOMPARE(handsOf(*w.win), QStringLiteral("22:08"));
         QCOMPARE(w.win->state().hands.go, 2);
-        QCOMPARE(w.win->cho->rad, minute); // twelve hours on, the hands lie the same way
-        QCOMPARE(w.win->tan->rad, hour);
+        // Twelve hours on, the hands lie the same way: on the face only the plate changed.
+        QRect changed;
+        differingPixels(w.canvas().copy(face), before, &changed);
+        QVERIFY(QRect(10, 10, 64, 40).contains(changed));
         QTest::mouseClick(w.win->client(), Qt::LeftButton, {}, {10, 10});
         QCOMPARE(handsOf(*w.win), QStringLiteral("10:08"));
         QCOMPARE(w.win->state().hands.go, 1);
@@ -230,7 +233,7 @@ private slots:
         QCOMPARE(w.win->state().hands.fun, 20);
         QCOMPARE(w.win->state().hands.go, go); // a right click keeps the half of the day
         QCOMPARE(w.win->state().modes.bdown, 0);
-        checkHandAngles(*w.win);
+        checkHands(w);
     }
 
     void sameHourRightClickDrawsNothing() {

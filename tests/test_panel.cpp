@@ -1,6 +1,8 @@
 // The question panel: marks, time bar, question text and result line.
+#include "core/geometry.h"
 #include "core/linebreak.h"
 #include "core/wording.h"
+#include "idioms/Hdc.h"
 #include "tests/support/World.h"
 
 #include <QFontMetrics>
@@ -32,11 +34,9 @@ void runningTest(KurunWindow& win, std::array<int8_t, 10> marks, int qno) {
     win.stateForTests().quiz.qtxt = QStringLiteral("はりを　３時に　合わせなさい。");
 }
 
+// The views follow the state set by hand; what they show.
 QImage drawPanel(World& w) {
-    {
-        Hdc dc(w.win->canvas());
-        w.win->showQUES(dc);
-    }
+    w.win->followState();
     return w.canvas();
 }
 
@@ -224,19 +224,20 @@ private slots:
             }
     }
 
-    // The tick redraws only the bar; what it leaves is what a whole repaint draws.
+    // The bar follows each tick's time; what the screen shows is what a whole repaint draws.
     void ticksLeaveWhatPaintDraws() {
         World w(10, 8);
+        w.show();
         runningTest(*w.win, {2, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 2);
         w.win->stateForTests().quiz.qmax = 40;
         drawPanel(w);
         for (int t = 1; t <= 7; ++t) {
             w.win->stateForTests().quiz.qtime = static_cast<int16_t>(t);
-            Hdc dc(w.win->canvas());
-            w.win->showQTIMER(dc);
+            w.win->followState();
+            QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
         }
+        QCOMPARE(countColour(w.screen(), QRect(QPoint(602, 222), QPoint(634, 222)), kBlack), 33);
         QCOMPARE(countColour(w.canvas(), QRect(QPoint(602, 222), QPoint(634, 222)), kBlack), 33);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
     }
 
     // A repaint between two ticks of a waiting question shows the mark in the phase the last
@@ -249,14 +250,14 @@ private slots:
         for (QRgb phase : {0xFFFF00u, kBlack, 0xFFFF00u}) {
             w.tick();
             QCOMPARE(at(w.canvas(), mark.x(), mark.y()), phase);
-            QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
-            w.win->client()->renewCanvas();
-            QCOMPARE(at(w.canvas(), mark.x(), mark.y()), phase);
+            QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+            w.win->repaintAll();
+            QCOMPARE(at(w.screen(), mark.x(), mark.y()), phase);
         }
         QTest::mouseClick(w.win->bques, Qt::LeftButton); // judged: the mark shows the result
         QCOMPARE(at(w.canvas(), mark.x(), mark.y()),
                  w.win->state().quiz.ques[0] == 2 ? kCyan : kRed);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
     void resultLine_data() {
@@ -302,7 +303,6 @@ private slots:
             QCOMPARE(blue, 0);
             break;
         }
-        QCOMPARE(differingPixels(img, w.freshPaint()), 0);
     }
 
     // Text wraps in the question rectangle and nothing of it falls outside.

@@ -2,7 +2,7 @@
 // drawing code that relies on them.
 #include "core/placement.h"
 #include "platform/Services.h"
-#include "tools/pictures.h"
+#include "tools/picturemaker.h"
 
 #include <QDir>
 #include <QDirIterator>

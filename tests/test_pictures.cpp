@@ -1,5 +1,10 @@
 // The face and digit pictures on the window, the digital read-out, and pictures that fail.
+#include "core/placement.h"
+#include "idioms/Hdc.h"
+#include "tests/support/Gestures.h"
 #include "tests/support/World.h"
+#include "views/FaceView.h"
+#include "views/ReadoutView.h"
 
 #include <QTest>
 
@@ -14,10 +19,38 @@ QImage picture(const QString& name) {
     return pic ? *pic : QImage();
 }
 
-const QRgb kGround = qRgb(0, 127, 0);
+const QRgb kGroundRgb = qRgb(0, 127, 0);
 
-void fillGround(World& w) {
-    w.win->canvas().image().fill(kGround);
+// The places on the face that the hands and the hands' plate cover at the hands' time.
+QRegion handsAndPlate(const KurunWindow& win) {
+    const HandsTime& h = win.state().hands;
+    return QRegion(handBox(kMinuteHand, minuteAngle(h.fun))) +
+           QRegion(handBox(kHourHand, hourAngle(h.ji, h.fun))) + QRegion(10, 10, 64, 40);
+}
+
+// Pixels of `r` outside `cover` where `img` and `want` (placed at r's corner) differ, or where
+// `img` is not `ground` when `want` is null.
+int differingOutside(const QImage& img, const QRect& r, const QRegion& cover, const QImage& want,
+                     QRgb ground = kGroundRgb) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (cover.contains(QPoint(x, y))) continue;
+            const QRgb c = want.isNull() ? ground : want.pixel(x - r.left(), y - r.top());
+            if ((img.pixel(x, y) & 0xFFFFFF) != (c & 0xFFFFFF)) ++n;
+        }
+    return n;
+}
+
+// The read-out's hour (go2 as given) or minute set by hand, followed by the views.
+void setReadout(World& w, int hour, int go2) {
+    w.win->stateForTests().readout.now.hour = static_cast<uint8_t>(hour);
+    w.win->stateForTests().readout.go2 = static_cast<Plate>(go2);
+    w.win->followState();
+}
+void setMinute(World& w, int minute) {
+    w.win->stateForTests().readout.now.minute = static_cast<uint8_t>(minute);
+    w.win->followState();
 }
 
 // A read-out box as it must look: black outline, white inside, and the digits of `num`
@@ -58,73 +91,51 @@ const QRect kMinuteBox(QPoint(555, 20), QPoint(594, 59));
 class TestPictures : public QObject {
     Q_OBJECT
 private slots:
-    void showBANPlacesThePictures() {
+    // The face and the captions at their places: the face wherever no hand and no plate lies
+    // over it.
+    void facePicturesArePlaced() {
         World w(10, 8);
-        fillGround(w);
-        bool ok = false;
-        {
-            Hdc dc(w.win->canvas());
-            ok = w.win->showBAN(dc);
-        }
-        QVERIFY(ok);
         const QImage img = w.canvas();
-        QCOMPARE(img.copy(10, 10, 361, 361), picture("BAN"));
+        QCOMPARE(differingOutside(img, QRect(10, 10, 361, 361), handsAndPlate(*w.win),
+                                  picture("BAN")),
+                 0);
         QCOMPARE(img.copy(400, 105, 60, 60), picture("MINI"));
         QCOMPARE(img.copy(570, 105, 60, 60), picture("MOJI"));
-        // Only those three places were drawn on.
-        QImage rest = img;
-        for (const QRect& r :
-             {QRect(10, 10, 361, 361), QRect(400, 105, 60, 60), QRect(570, 105, 60, 60)})
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    rest.setPixel(x, y, kGround);
-        QCOMPARE(countColour(rest, rest.rect(), kGround), rest.width() * rest.height());
         QVERIFY(w.boxes->calls.empty());
     }
 
-    void showJI_data() {
+    void hourShown_data() {
         QTest::addColumn<int>("hour");
         QTest::addColumn<int>("go2");
-        QTest::addColumn<int>("go2After");
         QTest::addColumn<QString>("plate");
         QTest::addColumn<int>("shown");
-        QTest::newRow("midnight, morning") << 0 << 1 << 1 << "GO1" << 0;
-        QTest::newRow("noon, afternoon") << 12 << 2 << 2 << "GO2" << 0;
-        QTest::newRow("23 in 24-hour form") << 23 << 0 << 0 << "GO0" << 23;
-        QTest::newRow("15 corrects morning to afternoon") << 15 << 1 << 2 << "GO2" << 3;
-        QTest::newRow("9 corrects afternoon to morning") << 9 << 2 << 1 << "GO1" << 9;
-        QTest::newRow("11 in the morning") << 11 << 1 << 1 << "GO1" << 11;
-        QTest::newRow("10 in 24-hour form") << 10 << 0 << 0 << "GO0" << 10;
+        QTest::newRow("midnight, morning") << 0 << 1 << "GO1" << 0;
+        QTest::newRow("noon, afternoon") << 12 << 2 << "GO2" << 0;
+        QTest::newRow("23 in 24-hour form") << 23 << 0 << "GO0" << 23;
+        QTest::newRow("15 under morning shows afternoon") << 15 << 1 << "GO2" << 3;
+        QTest::newRow("9 under afternoon shows morning") << 9 << 2 << "GO1" << 9;
+        QTest::newRow("11 in the morning") << 11 << 1 << "GO1" << 11;
+        QTest::newRow("10 in 24-hour form") << 10 << 0 << "GO0" << 10;
     }
-    void showJI() {
+    // The hour's box and its plate; on the screen a shorter hour leaves nothing of a longer one.
+    void hourShown() {
         QFETCH(int, hour);
         QFETCH(int, go2);
-        QFETCH(int, go2After);
         QFETCH(QString, plate);
         QFETCH(int, shown);
         World w(10, 8);
-        fillGround(w);
-        // A two-digit hour first, so that a shorter one must blank it.
-        w.win->stateForTests().readout.now.hour = 22;
-        w.win->stateForTests().readout.go2 = Plate24;
-        {
-            Hdc dc(w.win->canvas());
-            w.win->showJI(dc);
+        w.show();
+        setReadout(w, 22, Plate24); // a two-digit hour first, so that a shorter one must blank it
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+        setReadout(w, hour, go2);
+        for (const QImage& img : {w.canvas(), w.screen()}) {
+            QCOMPARE(img.copy(400, 25, 54, 38), picture(plate));
+            QCOMPARE(img.copy(kHourBox), expectedBox(kHourBox, shown, QPoint(490, 40)));
         }
-        w.win->stateForTests().readout.now.hour = static_cast<uint8_t>(hour);
-        w.win->stateForTests().readout.go2 = static_cast<Plate>(go2);
-        {
-            Hdc dc(w.win->canvas());
-            w.win->showJI(dc);
-        }
-        QCOMPARE(w.win->state().readout.go2, go2After);
-        const QImage img = w.canvas();
-        QCOMPARE(img.copy(400, 25, 54, 38), picture(plate));
-        QCOMPARE(img.copy(kHourBox), expectedBox(kHourBox, shown, QPoint(490, 40)));
         QVERIFY(w.boxes->calls.empty());
     }
 
-    void showFUN_data() {
+    void minuteShown_data() {
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("minute");
         QTest::newRow("7") << 0 << 7;
@@ -133,50 +144,47 @@ private slots:
         QTest::newRow("10 to 9 leaves no trace") << 10 << 9;
         QTest::newRow("59") << 8 << 59;
     }
-    void showFUN() {
+    void minuteShown() {
         QFETCH(int, before);
         QFETCH(int, minute);
         World w(10, 8);
-        fillGround(w);
-        for (int m : {before, minute}) {
-            w.win->stateForTests().readout.now.minute = static_cast<uint8_t>(m);
-            Hdc dc(w.win->canvas());
-            w.win->showFUN(dc);
-        }
-        QCOMPARE(w.canvas().copy(kMinuteBox), expectedBox(kMinuteBox, minute, QPoint(575, 40)));
+        w.show();
+        setMinute(w, before);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+        setMinute(w, minute);
+        const QImage want = expectedBox(kMinuteBox, minute, QPoint(575, 40));
+        QCOMPARE(w.canvas().copy(kMinuteBox), want);
+        QCOMPARE(w.screen().copy(kMinuteBox), want);
     }
 
     // The places of the digits, as stated: 7 at (568, 28); 42 as 4 at (560, 28), 2 at (576, 28).
-    void showFUNDigitPlaces() {
+    void minuteDigitPlaces() {
         World w(10, 8);
-        w.win->stateForTests().readout.now.minute = 42;
-        {
-            Hdc dc(w.win->canvas());
-            w.win->showFUN(dc);
-        }
+        setMinute(w, 42);
         QCOMPARE(w.canvas().copy(560, 28, 14, 22), picture("NUM_4"));
         QCOMPARE(w.canvas().copy(576, 28, 14, 22), picture("NUM_2"));
-        w.win->stateForTests().readout.now.minute = 7;
-        {
-            Hdc dc(w.win->canvas());
-            w.win->showFUN(dc);
-        }
+        setMinute(w, 7);
         QCOMPARE(w.canvas().copy(568, 28, 14, 22), picture("NUM_7"));
     }
 
-    // The box is blanked with the default pen and brush even when the surface has others.
+    // The box is blanked with the default pen and brush even when the surface has others, and
+    // the surface keeps its own.
     void readOutBoxIgnoresTheSurfacesPenAndBrush() {
         World w(10, 8);
-        w.win->stateForTests().readout.now.minute = 5;
+        setMinute(w, 5);
+        QImage img(ClientArea::kLayout, QImage::Format_RGB32);
+        img.fill(kGroundRgb);
         {
-            Hdc dc(w.win->canvas());
+            QPainter p(&img);
+            Hdc dc(p);
             dc.selectPen(Pen{QColor(255, 255, 0), 3});
             dc.selectBrush(Brush{QColor(0, 127, 0)});
-            w.win->showFUN(dc);
+            ReadoutView* v = w.win->readoutView();
+            v->paintLayout(dc, v->layoutRect());
             QCOMPARE(dc.pen(), (Pen{QColor(255, 255, 0), 3}));
             QCOMPARE(dc.brush(), Brush{QColor(0, 127, 0)});
         }
-        QCOMPARE(w.canvas().copy(kMinuteBox), expectedBox(kMinuteBox, 5, QPoint(575, 40)));
+        QCOMPARE(img.copy(kMinuteBox), expectedBox(kMinuteBox, 5, QPoint(575, 40)));
     }
 
     void missingPictures_data() {
@@ -192,19 +200,18 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QStringList, missing);
         QFETCH(int, boxes);
-        World w(10, 8);
-        fillGround(w);
-        w.pictures->missing = missing;
-        const QImage before = w.canvas();
+        // 9:08 shows none of the missing pictures.
+        World w(9, 8, 0, [missing](World& x) { x.pictures->missing = missing; });
+        QVERIFY(w.boxes->calls.empty());
+        const int value = what.section(QLatin1Char(' '), 1).toInt();
         if (what.startsWith("minute")) {
-            w.win->stateForTests().readout.now.minute = static_cast<uint8_t>(what.mid(7).toInt());
-            Hdc dc(w.win->canvas());
-            w.win->showFUN(dc);
+            w.win->sfun->setPosition(60 - value);
+            w.win->handleSfun();
+            QCOMPARE(int(w.win->state().readout.now.minute), value);
         } else {
-            w.win->stateForTests().readout.now.hour = static_cast<uint8_t>(what.mid(5).toInt());
-            w.win->stateForTests().readout.go2 = Afternoon;
-            Hdc dc(w.win->canvas());
-            w.win->showJI(dc);
+            w.win->sji->setPosition(24 - value);
+            w.win->handleSji();
+            QCOMPARE(int(w.win->state().readout.now.hour), value);
         }
         QCOMPARE(int(w.boxes->calls.size()), boxes);
         for (const BoxCall& c : w.boxes->calls) {
@@ -215,95 +222,56 @@ private slots:
         const QImage img = w.canvas();
         if (what.startsWith("minute")) {
             QCOMPARE(img.copy(kMinuteBox),
-                     expectedBox(kMinuteBox, what.mid(7).toInt(), QPoint(575, 40), missing));
+                     expectedBox(kMinuteBox, value, QPoint(575, 40), missing));
         } else {
-            // The plate's place is left as it was; the hour is drawn.
-            QCOMPARE(img.copy(400, 25, 54, 38), before.copy(400, 25, 54, 38));
+            // The plate's place shows the read-out's ground; the hour is drawn.
+            QCOMPARE(countColour(img, QRect(400, 25, 54, 38), kGroundRgb), 54 * 38);
             QCOMPARE(img.copy(kHourBox), expectedBox(kHourBox, 3, QPoint(490, 40)));
         }
     }
 
-    // A failure in showBAN ends it: the later pictures are not drawn.
-    void showBANStopsAtTheFirstFailure_data() {
+    // A failing face or caption is told once, for the first that fails; each picture that loads
+    // is drawn, the missing one's place left to the ground.
+    void aMissingFacePictureIsToldOnce_data() {
         QTest::addColumn<QString>("missing");
-        QTest::addColumn<bool>("ban");
-        QTest::addColumn<bool>("mini");
-        QTest::addColumn<bool>("moji");
-        QTest::newRow("BAN missing") << "BAN" << false << false << false;
-        QTest::newRow("MINI missing") << "MINI" << true << false << false;
-        QTest::newRow("MOJI missing") << "MOJI" << true << true << false;
+        QTest::newRow("BAN missing") << "BAN";
+        QTest::newRow("MINI missing") << "MINI";
+        QTest::newRow("MOJI missing") << "MOJI";
     }
-    void showBANStopsAtTheFirstFailure() {
+    void aMissingFacePictureIsToldOnce() {
         QFETCH(QString, missing);
-        QFETCH(bool, ban);
-        QFETCH(bool, mini);
-        QFETCH(bool, moji);
-        World w(10, 8);
-        fillGround(w);
-        w.pictures->missing = QStringList{missing};
-        w.pictures->loaded.clear();
-        bool ok = true;
-        {
-            Hdc dc(w.win->canvas());
-            ok = w.win->showBAN(dc);
-        }
-        QVERIFY(!ok);
+        World w(10, 8, 0, [missing](World& x) { x.pictures->missing = QStringList{missing}; });
         QCOMPARE(w.boxes->calls.size(), size_t(1));
         QCOMPARE(w.boxes->calls[0].text, kFailed);
         QCOMPARE(w.boxes->calls[0].caption, kError);
         const QImage img = w.canvas();
-        const auto drawn = [&](const char* name, QRect r) {
+        QCOMPARE(differingOutside(img, QRect(10, 10, 361, 361), handsAndPlate(*w.win),
+                                  missing == "BAN" ? QImage() : picture("BAN")),
+                 0);
+        const auto caption = [&](const char* name, QRect r) {
+            if (missing == QLatin1String(name))
+                return countColour(img, r, qRgb(255, 255, 255)) == r.width() * r.height();
             return img.copy(r) == picture(QString::fromLatin1(name));
         };
-        const auto untouched = [&](QRect r) {
-            return countColour(img, r, kGround) == r.width() * r.height();
-        };
-        QCOMPARE(drawn("BAN", QRect(10, 10, 361, 361)), ban);
-        QCOMPARE(drawn("MINI", QRect(400, 105, 60, 60)), mini);
-        QCOMPARE(drawn("MOJI", QRect(570, 105, 60, 60)), moji);
-        if (!ban) QVERIFY(untouched(QRect(10, 10, 361, 361)));
-        if (!mini) QVERIFY(untouched(QRect(400, 105, 60, 60)));
-        if (!moji) QVERIFY(untouched(QRect(570, 105, 60, 60)));
-        if (!mini) QVERIFY(!w.pictures->loaded.contains("MOJI"));
+        // The captions lie on the white panel.
+        QVERIFY(caption("MINI", QRect(400, 105, 60, 60)));
+        QVERIFY(caption("MOJI", QRect(570, 105, 60, 60)));
     }
 
-    // Numbers that have no digit picture are refused like a missing picture, drawing nothing.
-    void showNUMRefusesWhatIsNotADigit_data() {
-        QTest::addColumn<int>("num");
-        QTest::newRow("10") << 10;
-        QTest::newRow("-1") << -1;
-    }
-    void showNUMRefusesWhatIsNotADigit() {
-        QFETCH(int, num);
-        World w(10, 8);
-        fillGround(w);
-        bool ok = true;
-        {
-            Hdc dc(w.win->canvas());
-            ok = w.win->showNUM(dc, static_cast<int16_t>(num), 100, 100);
-        }
-        QVERIFY(!ok);
-        QCOMPARE(w.boxes->calls.size(), size_t(1));
-        QCOMPARE(countColour(w.canvas(), QRect(QPoint(0, 0), w.canvas().size()), kGround),
-                 w.canvas().width() * w.canvas().height());
-    }
-
-    void showGODrawsThePlateAtItsCorner_data() {
+    // Each plate at its corner: the read-out's three, the hands' two.
+    void platesAtTheirCorners_data() {
         QTest::addColumn<int>("go");
         for (int g = 0; g <= 2; ++g)
             QTest::newRow(qPrintable(QStringLiteral("GO%1").arg(g))) << g;
     }
-    void showGODrawsThePlateAtItsCorner() {
+    void platesAtTheirCorners() {
         QFETCH(int, go);
         World w(10, 8);
-        fillGround(w);
-        bool ok = false;
-        {
-            Hdc dc(w.win->canvas());
-            ok = w.win->showGO(dc, static_cast<int16_t>(go), 10, 10);
-        }
-        QVERIFY(ok);
-        QCOMPARE(w.canvas().copy(10, 10, 54, 38), picture(QStringLiteral("GO%1").arg(go)));
+        setReadout(w, go == 2 ? 14 : 10, go);
+        if (go != 0) setHands(*w.win, go == 2 ? 14 : 10, 8);
+        const QImage pic = picture(QStringLiteral("GO%1").arg(go));
+        QCOMPARE(w.canvas().copy(QRect(QPoint(400, 25), pic.size())), pic);
+        if (go != 0) QCOMPARE(w.canvas().copy(QRect(QPoint(10, 10), pic.size())), pic);
     }
 };
 

@@ -1,4 +1,4 @@
-// Placing the hands for a time, and repairing the dial numerals that an erased hand cut.
+// Placing the hands for a time, and the dial numerals shown whole wherever the hands were.
 #include "core/placement.h"
 #include "tests/support/World.h"
 
@@ -12,11 +12,23 @@ QImage picture(const QString& name) {
     return pic ? *pic : QImage();
 }
 
+// A world whose window is shown, so that the screen shows what the views repaint.
+struct Shown : World {
+    Shown(int h, int m, std::function<void(World&)> before = {}) : World(h, m, 0, before) {
+        show();
+        QCoreApplication::processEvents();
+    }
+};
+
 void moveHands(World& w, int ji, int fun) {
     w.win->stateForTests().hands.ji = static_cast<int16_t>(ji);
     w.win->stateForTests().hands.fun = static_cast<int16_t>(fun);
-    Hdc dc(w.win->canvas());
-    w.win->setHARI(dc);
+    w.win->followState();
+}
+
+// Pixels the screen shows otherwise than a whole repaint draws.
+int seams(World& w, QRect* where = nullptr) {
+    return differingPixels(w.screen(), w.freshPaint(), where);
 }
 
 } // namespace
@@ -38,12 +50,15 @@ private slots:
         QFETCH(int, ji);
         QFETCH(int, fun);
         QFETCH(double, rad);
-        World w(10, 8);
+        QVERIFY(std::abs(::hourAngle(ji, fun) - rad) < 1e-12);
+        QVERIFY(std::abs(minuteAngle(fun) - fun * 0.10471975512) < 1e-12);
+        Shown w(10, 8);
         moveHands(w, ji, fun);
-        QVERIFY(std::abs(w.win->tan->rad - rad) < 1e-12);
-        QVERIFY(std::abs(w.win->cho->rad - fun * 0.10471975512) < 1e-12);
-        // The hands on the canvas are those a whole repaint draws at the new angles.
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        // The hands on the screen are those a whole repaint draws at the new angles.
+        QCOMPARE(seams(w), 0);
+        QCOMPARE(w.canvas().pixel(hariTip(100, minuteAngle(fun))), qRgb(0, 0, 255));
+        // The hour hand shows beside the minute hand, which lies over it at 12:00.
+        if (fun != 0) QCOMPARE(w.canvas().pixel(hariTip(60, rad)), qRgb(255, 0, 0));
     }
 
     void numeralPlaces_data() {
@@ -63,17 +78,14 @@ private slots:
         QTest::newRow("12") << 12 << QPoint(190, 40);
         QTest::newRow("0 is 12") << 0 << QPoint(190, 40);
     }
-    // suji draws the digit pictures with their top-left corners at the numeral's places.
+    // The face shows the digit pictures with their top-left corners at the numeral's places.
     void numeralPlaces() {
         QFETCH(int, num);
         QFETCH(QPoint, centre);
         QCOMPARE(numeralCentre(num), centre);
-        World w(10, 8);
-        w.win->canvas().image().fill(qRgb(0, 127, 0));
-        {
-            Hdc dc(w.win->canvas());
-            w.win->suji(dc, static_cast<int16_t>(num));
-        }
+        // Both hands on the far side of the dial.
+        const int away = (num + 6) % 12;
+        World w(away, away * 5);
         const int n = num == 0 ? 12 : num;
         std::vector<std::pair<int, QPoint>> parts; // digit, top-left
         if (n < 10)
@@ -81,48 +93,29 @@ private slots:
         else
             parts = {{n / 10, centre - QPoint(15, 12)}, {n % 10, centre + QPoint(1, -12)}};
         const QImage img = w.canvas();
-        QRect all;
         for (const auto& [digit, at] : parts) {
             const QImage pic = picture(QStringLiteral("NUM_%1").arg(digit));
-            QCOMPARE(img.copy(QRect(at, pic.size())), pic);
-            all |= QRect(at, pic.size());
+            QCOMPARE(img.copy(QRect(at, pic.size())), pic.convertToFormat(img.format()));
         }
-        QRect changed;
-        differingPixels(
-            img,
-            [&] {
-                QImage g(img.size(), QImage::Format_RGB32);
-                g.fill(qRgb(0, 127, 0));
-                return g;
-            }(),
-            &changed);
-        QVERIFY(all.contains(changed));
         QVERIFY(w.boxes->calls.empty());
     }
 
-    // rsuji repaints from the old minute angle: from 0 (numeral 12), from 2 (none), from 59
-    // (numeral 12 again, past the wrap).
-    void rsujiRepaintsTheOldNumeral_data() {
+    // The numeral the old minute hand lay over is shown whole again: from 0 (numeral 12),
+    // from 2 (none), from 59 (numeral 12 again, past the wrap).
+    void oldNumeralShownWhole_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::addColumn<QStringList>("pictures");
-        QTest::newRow("0 to 5") << 0 << 5 << QStringList{"NUM_1", "NUM_2"};
-        QTest::newRow("2 to 40") << 2 << 40 << QStringList{};
-        QTest::newRow("59 to 0") << 59 << 0 << QStringList{"NUM_1", "NUM_2"};
-        QTest::newRow("10 to 11") << 10 << 11 << QStringList{"NUM_2"};
+        QTest::newRow("0 to 5") << 0 << 5;
+        QTest::newRow("2 to 40") << 2 << 40;
+        QTest::newRow("59 to 0") << 59 << 0;
+        QTest::newRow("10 to 11") << 10 << 11;
     }
-    void rsujiRepaintsTheOldNumeral() {
+    void oldNumeralShownWhole() {
         QFETCH(int, from);
         QFETCH(int, to);
-        QFETCH(QStringList, pictures);
-        World w(10, from);
-        w.pictures->loaded.clear();
+        Shown w(10, from);
         moveHands(w, to == 0 ? 11 : 10, to);
-        QStringList digits;
-        for (const QString& n : std::as_const(w.pictures->loaded))
-            if (n.startsWith(QStringLiteral("NUM_"))) digits << n;
-        QCOMPARE(digits, pictures);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(seams(w), 0);
     }
 
     // Moving the minute hand on by one minute from anywhere leaves the face as a whole repaint
@@ -134,10 +127,9 @@ private slots:
     }
     void everyMinuteLeavesNoSeam() {
         QFETCH(int, fun);
-        World w(4, fun);
+        Shown w(4, fun);
         moveHands(w, fun == 59 ? 5 : 4, (fun + 1) % 60);
-        QRect where;
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint(), &where), 0);
+        QCOMPARE(seams(w), 0);
     }
 
     // Bigger jumps too, in both directions, and across noon.
@@ -157,50 +149,53 @@ private slots:
         QFETCH(int, fromFun);
         QFETCH(int, toJi);
         QFETCH(int, toFun);
-        World w(fromJi, fromFun);
+        Shown w(fromJi, fromFun);
         moveHands(w, toJi, toFun);
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(seams(w), 0);
     }
 
-    void setHARITwiceChangesNothing() {
-        World w(7, 23);
+    void followingTwiceChangesNothing() {
+        Shown w(7, 23);
         moveHands(w, 7, 23);
-        const QImage once = w.canvas();
+        const QImage once = w.screen();
         moveHands(w, 7, 23);
-        QCOMPARE(differingPixels(w.canvas(), once), 0);
+        QCOMPARE(differingPixels(w.screen(), once), 0);
         QCOMPARE(differingPixels(once, w.freshPaint()), 0);
     }
 
-    // The plate for go is redrawn on every call, whether go changed or not.
-    void setHARIDrawsThePlate_data() {
+    // The face shows the plate of the hands' half of the day.
+    void theFaceShowsThePlate_data() {
         QTest::addColumn<int>("go");
         QTest::addColumn<QString>("plate");
         QTest::newRow("morning") << 1 << "GO1";
         QTest::newRow("afternoon") << 2 << "GO2";
     }
-    void setHARIDrawsThePlate() {
+    void theFaceShowsThePlate() {
         QFETCH(int, go);
         QFETCH(QString, plate);
-        World w(10, 8);
-        w.win->canvas().image().fill(qRgb(0, 127, 0));
-        w.win->stateForTests().hands.go = static_cast<Plate>(go);
+        Shown w(go == 1 ? 10 : 22, 8);
         moveHands(w, 10, 8);
+        w.win->stateForTests().hands.go = static_cast<Plate>(go);
+        w.win->followState();
         const QImage pic = picture(plate);
-        QCOMPARE(w.canvas().copy(QRect(QPoint(10, 10), pic.size())), pic);
+        QCOMPARE(w.canvas().copy(QRect(QPoint(10, 10), pic.size())),
+                 pic.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(seams(w), 0);
     }
 
     // A picture that fails reports itself; the hands move all the same.
-    void setHARIGoesOnWhenAPictureIsMissing() {
-        World w(10, 0);
-        w.pictures->missing = QStringList{"GO1", "NUM_1", "NUM_2"};
-        moveHands(w, 10, 20);
-        QCOMPARE(w.boxes->calls.size(), size_t(3)); // the plate and the two digits of 12
+    void handsGoOnWhenAPictureIsMissing() {
+        World w(10, 0, 0, [](World& w) { w.pictures->missing = QStringList{"GO1"}; });
+        QVERIFY(!w.boxes->calls.empty());
+        w.boxes->calls.clear();
+        QVERIFY(w.win->faceKey(Qt::Key_PageUp));
+        QCOMPARE(w.win->state().hands.fun, int16_t(5));
+        QCOMPARE(w.boxes->calls.size(), size_t(1)); // the plate
         for (const BoxCall& c : w.boxes->calls) {
             QCOMPARE(c.text, QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟのﾛｰﾄﾞに失敗しました"));
             QCOMPARE(c.caption, QStringLiteral("エラー"));
         }
-        QCOMPARE(w.win->cho->rad, 20 * 0.10471975512);
-        QCOMPARE(w.canvas().pixel(hariTip(80, w.win->cho->rad)), qRgb(0, 0, 255));
+        QCOMPARE(w.canvas().pixel(hariTip(80, minuteAngle(5))), qRgb(0, 0, 255));
     }
 };
 

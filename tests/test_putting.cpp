@@ -1,16 +1,25 @@
 // Putting a question on the clock, worded from the window's own phrase fields.
+#include "core/moves.h"
 #include "core/wording.h"
 #include "tests/quizworld.h"
 
 #include <QTest>
 
+namespace {
+// Puts the present question with the session's own phrases, as a test step does, and has the
+// views and the bars follow.
+void putPresent(KurunWindow& k) {
+    k.followState(putQuestion(k.stateForTests(), k.session().phrases()));
+}
+} // namespace
+
 class TestPutting : public QObject {
     Q_OBJECT
 private slots:
-    // The window words its questions from its own phrase fields, which are the program's texts.
+    // The session words its questions from its own phrase fields, which are the program's texts.
     void windowPhrasesAreTheProgramsTexts() {
         World w;
-        const Phrases a = phrasesOf(*w.win), b;
+        const Phrases a = w.win->session().phrases(), b;
         const QString got[] = {a.gozen, a.gogo, a.mae,  a.noti, a.ji,    a.fun,  a.ni,  a.to,  a.no,
                                a.wo,    a.kara, a.koku, a.kan,  a.kurun, a.moji, a.ima, a.sugi};
         const QString want[] = {b.gozen, b.gogo,  b.mae,  b.noti, b.ji,   b.fun,
@@ -42,13 +51,13 @@ private slots:
         KurunWindow& k = *w.win;
         w.setHands(6, 7);
         w.setDigits(20, 21);
-        k.syncScrollBars();
+        k.followState(HandsMoved | kDigitsShown | kThumbs); // as the moves that set them would
         k.stateForTests().modes.tfix = k.stateForTests().modes.mfix = k.stateForTests().modes.bfix =
             1;
         k.stateForTests().quiz.test = 1;
         k.stateForTests().quiz.qno = 3;
         k.stateForTests().quiz.toi[3] = q;
-        k.shutudai();
+        putPresent(k);
         QCOMPARE(k.state().quiz.qtxt, questionText(3, k.state().quiz.toi[3]));
         QVERIFY(k.state().quiz.qtxt.startsWith(QStringLiteral("だい 4 もん\n")));
         QCOMPARE(k.state().modes.tfix, onHands ? 1 : 0);
@@ -71,11 +80,11 @@ private slots:
         k.stateForTests().quiz.test = 1;
         k.stateForTests().quiz.qno = 5;
         k.stateForTests().quiz.toi[5] = m(3, 0, 10, -2, 15);
-        k.shutudai();
+        putPresent(k);
         const QString first = k.state().quiz.qtxt;
         QCOMPARE(k.state().quiz.toi[5].dm, -15);
         QCOMPARE(targetTime(k.state().quiz.toi[5]), (ClockTime{21, 55}));
-        k.shutudai();
+        putPresent(k);
         QCOMPARE(k.state().quiz.qtxt, first);
         QCOMPARE(
             k.state().quiz.qtxt,
@@ -87,15 +96,17 @@ private slots:
     // Putting a question moves the hands on screen.
     void puttingRedrawsTheHands() {
         QuizWorld w;
+        w.show();
         KurunWindow& k = *w.win;
         k.stateForTests().quiz.test = 1;
         k.stateForTests().quiz.qno = 0;
         k.stateForTests().quiz.toi[0] = m(0, 3, 0);
-        k.shutudai();
-        const QImage img = w.canvas();
+        putPresent(k);
+        const QImage img = w.screen();
         // Minute hand straight up in blue, hour hand towards 3 o'clock in red.
         QCOMPARE(img.pixel(190, 100) & 0xFFFFFF, 0x0000FFu);
         QCOMPARE(img.pixel(260, 190) & 0xFFFFFF, 0xFF0000u);
+        QCOMPARE(differingPixels(img, w.freshPaint()), 0);
     }
 };
 

@@ -1,5 +1,5 @@
 // Pictures of a test for looking at: a question waiting, a judged one, and the end dialog.
-#include "quiz/EndDLG.h"
+#include "dialogs/EndDLG.h"
 #include "tests/quizworld.h"
 
 #include <QFileInfo>
@@ -25,13 +25,7 @@ private slots:
         QVERIFY(QFileInfo::exists(saveRender(waiting, QStringLiteral("quiz-question-waiting"))));
 
         w.setAnswer(false);
-        {
-            // Show the answer set on screen as the child's own moves would.
-            Hdc hdc(k.canvas());
-            k.setHARI(hdc);
-            k.showJI(hdc);
-            k.showFUN(hdc);
-        }
+        k.followState(); // the answer set shows on screen as the child's own moves would show it
         w.pressTest();
         const QImage judged = w.win->grab().toImage();
         QVERIFY(QFileInfo::exists(saveRender(judged, QStringLiteral("quiz-question-judged"))));

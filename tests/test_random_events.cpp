@@ -1,5 +1,5 @@
 // Seeded random events on the whole program: after every event the window's mode flags, its
-// timers, its two times, the scroll bars and the canvas must be what they may be. A failure
+// timers, its two times, the scroll bars and the screen must be what they may be. A failure
 // prints the seed and the shortest run of events found that still shows it.
 //
 // The events of a seed come from tests/support/EventGenerator, are played and checked by
@@ -8,8 +8,10 @@
 // KURUN_RANDOM_SEEDS   seeds to run: "7", "1-4" or "1,5,9-12" (default 1-4)
 // KURUN_RANDOM_EVENTS  events per seed (default 10,000)
 // KURUN_RANDOM_SHRINK  seconds the search for a shorter failing run may take (default 120)
-// KURUN_RANDOM_RECORD  a file to append, for each seed, the hashes of the canvas and of the
+// KURUN_RANDOM_RECORD  a file to append, for each seed, the hashes of the picture and of the
 //                      window's state after every event (tests/support/EventRecorder.h)
+// KURUN_RANDOM_RECORD_TEXT  with it, each line also carries the state's fields, '|' apart
+// KURUN_RANDOM_LIST    prints every event of the seed first, numbered as a failure names them
 // (Many seeds in one run need QTEST_FUNCTION_TIMEOUT raised above its 300,000 ms.)
 #include "tests/support/EventRecorder.h"
 #include "tests/support/EventShrinker.h"
@@ -72,6 +74,9 @@ private slots:
         const Sequence seq =
             generate(static_cast<uint64_t>(seed),
                      positiveFromEnvironment("KURUN_RANDOM_EVENTS", kDefaultEvents));
+        if (qEnvironmentVariableIsSet("KURUN_RANDOM_LIST"))
+            for (size_t i = 0; i < seq.events.size(); ++i)
+                qInfo().noquote() << i + 1 << describe(seq.events[i]);
         const Runner::Outcome first = Runner(false).run(seq);
         QString summary;
         for (const auto& [what, n] : first.stats)

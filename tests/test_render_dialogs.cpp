@@ -1,8 +1,8 @@
 // Pictures of the settings dialog, the About box and the help viewer, for looking at, plus
 // checks that no control is cut off by the dialog or by its neighbours.
-#include "app/AboutDLG.h"
-#include "platform/HelpViewer.h"
-#include "settings/SetDLG.h"
+#include "dialogs/AboutDLG.h"
+#include "widgets/HelpViewer.h"
+#include "dialogs/SetDLG.h"
 #include "tests/support/World.h"
 
 #include <QAbstractButton>

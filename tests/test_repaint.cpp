@@ -1,8 +1,9 @@
-// What goes to the screen after drawing: only the pixels a drawing surface touched, never the
-// controls it did not draw on; and the pictures are decoded once.
+// What goes to the screen after a change: only the places the change touched, never the
+// controls; and the pictures are decoded once.
 #include "core/geometry.h"
 #include "core/placement.h"
 #include "tests/support/World.h"
+#include "views/LayoutView.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -13,7 +14,7 @@ namespace {
 
 constexpr double kSecond = 0.10471975512;
 
-// Records the paint events of the client area and of its controls.
+// Records the paint events of the client area, of its views and of its controls.
 class PaintLog : public QObject {
 public:
     explicit PaintLog(KurunWindow& w) : client_(w.client()) {
@@ -21,14 +22,17 @@ public:
             c->installEventFilter(this);
         client_->installEventFilter(this);
     }
-    QRegion client;       // what the client area repainted
+    QRegion client;       // what the client area and its views repainted, in the area's pixels
     QStringList controls; // controls that repainted, the face's keyboard stop over it included
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint) {
+            const QRegion r = static_cast<QPaintEvent*>(e)->region();
             if (o == client_)
-                client += static_cast<QPaintEvent*>(e)->region();
+                client += r;
+            else if (auto* v = qobject_cast<LayoutView*>(o))
+                client += r.translated(v->pos());
             else
                 controls << o->metaObject()->className();
         }
@@ -88,36 +92,33 @@ private slots:
         const QRegion hand =
             QRegion(shown(secondHandBox(second))) + shown(secondHandBox((second + 1) % 60));
         QVERIFY2((log.client - hand).isEmpty(), "the repaint reaches past the second hand");
-        QCOMPARE(w.canvas(), w.freshPaint());
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
-    // Each surface's drawing goes to the screen as the union of what it touched.
-    void surfaceRepaintsWhatItTouched() {
-        World w(10, 8);
+    // The read-out's hour shown in the 24-hour form goes to the screen as its box and plate,
+    // nothing else (the time in words, which would follow it, is off; no bar moves).
+    void changeRepaintsWhatItChanged() {
+        World w(10, 8, 0, [](World& x) { x.preferences->reading = false; });
         w.show();
         settle();
         PaintLog log(*w.win);
-        {
-            Hdc dc(w.win->canvas());
-            dc.rectangle(470, 20, 510, 60);
-            dc.textOut(527, 40, QStringLiteral("時"));
-        }
+        w.win->stateForTests().readout.go2 = Plate24;
+        w.win->followState();
         settle();
         QCOMPARE(log.controls, QStringList());
         QVERIFY(log.client.contains(QRect(470, 20, 40, 40)));
         QVERIFY(log.client.boundingRect().width() < 200);
         QVERIFY(!log.client.intersects(QRect(10, 100, 350, 250)));
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
-    void surfaceThatDrawsNothingRepaintsNothing() {
+    // Following a state that changed nothing repaints nothing.
+    void followingNoChangeRepaintsNothing() {
         World w(10, 8);
         w.show();
         settle();
         PaintLog log(*w.win);
-        {
-            Hdc dc(w.win->canvas());
-            dc.rectangle(20, 20, 20, 40); // empty
-        }
+        w.win->followState();
         settle();
         QVERIFY(log.client.isEmpty());
         QCOMPARE(log.controls, QStringList());

@@ -1,22 +1,27 @@
-// The layout shown at other scales than 1: the canvas, the pointer, the controls, the pictures
-// and renders of the window on screens of several sizes.
-#include "app/AboutDLG.h"
+// The layout shown at other scales than 1: the views' picture, the pointer, the controls, the
+// pictures and renders of the window on screens of several sizes.
+#include "dialogs/AboutDLG.h"
 #include "app/startup.h"
 #include "core/placement.h"
-#include "platform/HelpViewer.h"
-#include "platform/Message.h"
-#include "platform/PictureScaling.h"
-#include "platform/Scale.h"
-#include "settings/SetDLG.h"
+#include "widgets/HelpViewer.h"
+#include "idioms/Message.h"
+#include "render/PictureScaling.h"
+#include "widgets/Scale.h"
+#include "dialogs/SetDLG.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
+#include "views/FaceView.h"
+#include "views/LayoutView.h"
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +49,23 @@ std::unique_ptr<World> scaledWorld(double s, int h = 10, int m = 8) {
     return w;
 }
 
+// Pixels the screen shows otherwise than a whole repaint draws.
+int seams(World& w) {
+    return differingPixels(w.screen(), w.freshPaint());
+}
+
+// The face view at its layout rectangle times the scale, on the area's origin.
+bool faceViewPlaced(KurunWindow& win) {
+    ClientArea* client = win.client();
+    const QRect r = win.faceView()->layoutRect();
+    const QRect g = win.faceView()->geometry();
+    const double s = client->scale();
+    const QPointF o = client->origin();
+    return std::abs(g.x() - (o.x() + r.x() * s)) <= 2 &&
+           std::abs(g.y() - (o.y() + r.y() * s)) <= 2 && std::abs(g.width() - r.width() * s) <= 3 &&
+           std::abs(g.height() - r.height() * s) <= 3;
+}
+
 } // namespace
 
 class TestScale : public QObject {
@@ -58,48 +80,54 @@ private slots:
         QTest::newRow("2.75") << 2.75;
     }
 
-    // The canvas holds the layout at the scale, in device pixels.
-    void canvasIsTheLayoutAtTheScale_data() { scales_data(); }
-    void canvasIsTheLayoutAtTheScale() {
+    // The views' picture holds the layout at the scale, in device pixels, and the screen
+    // shows it.
+    void pictureIsTheLayoutAtTheScale_data() { scales_data(); }
+    void pictureIsTheLayoutAtTheScale() {
         QFETCH(double, s);
         auto w = scaledWorld(s);
-        const Canvas& c = w->win->canvas();
-        QCOMPARE(c.size(), ClientArea::kLayout);
+        QCOMPARE(ClientArea::kLayout, QSize(645, 390));
         const double k = s * w->win->devicePixelRatioF();
-        QCOMPARE(c.image().size(), QSize(qRound(645 * k), qRound(390 * k)));
-        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        QCOMPARE(w->canvas().size(), QSize(qRound(645 * k), qRound(390 * k)));
+        QCOMPARE(w->win->client()->deviceSize(), w->canvas().size());
+        QVERIFY(faceViewPlaced(*w->win));
+        QCOMPARE(seams(*w), 0);
     }
 
-    // The second hand drawn and drawn again by inversion leaves no trace at any scale.
+    // The live clock's second hand, inverted over the face, goes round without a trace at any
+    // scale: the screen shows it where a whole repaint draws it, and nowhere else.
     void secondHandLeavesNoTrace_data() { scales_data(); }
     void secondHandLeavesNoTrace() {
         QFETCH(double, s);
         auto w = scaledWorld(s);
-        const QImage before = w->canvas();
+        const QImage before = w->freshPaint();
+        w->win->cmove->click();
+        QVERIFY(w->win->state().modes.move);
+        QCOMPARE(seams(*w), 0);
         for (int second = 0; second < 60; second += 7) {
-            hari byo(160, 2, qRgb(0, 0, 0), second * 0.10471975512);
-            {
-                Hdc dc(w->win->canvas());
-                byo.showROP2(dc);
-            }
-            QVERIFY(differingPixels(w->canvas(), before) > 0);
-            {
-                Hdc dc(w->win->canvas());
-                byo.showROP2(dc);
-            }
-            QCOMPARE(differingPixels(w->canvas(), before), 0);
+            w->clock->advance(7);
+            w->tick();
+            QVERIFY(differingPixels(w->freshPaint(), before) > 0);
+            const int d = seams(*w);
+            if (d != 0)
+                QFAIL(qPrintable(QStringLiteral("%1 pixels differ at second %2")
+                                     .arg(d)
+                                     .arg(w->win->state().tnow.second)));
         }
+        w->win->cmove->click();
+        QVERIFY(!w->win->state().modes.move);
+        QCOMPARE(seams(*w), 0);
     }
 
-    // Moving the hands round the dial repairs the numerals seamlessly: the canvas stays what a
-    // whole repaint draws.
+    // Moving the hands round the dial leaves the numerals whole: the screen shows what a whole
+    // repaint draws.
     void handsLeaveTheFaceWhole_data() { scales_data(); }
     void handsLeaveTheFaceWhole() {
         QFETCH(double, s);
         auto w = scaledWorld(s, 0, 0);
         for (int minute = 0; minute < 12 * 60; minute += 23) {
             setHands(*w->win, minute / 60, minute % 60);
-            const int d = differingPixels(w->canvas(), w->freshPaint());
+            const int d = seams(*w);
             if (d != 0)
                 QFAIL(qPrintable(QStringLiteral("%1 pixels differ at %2:%3")
                                      .arg(d)
@@ -117,11 +145,11 @@ private slots:
         w->win->stateForTests().tb.sec[4] = 1;
         w->win->bques->click();
         QCOMPARE(int(w->win->state().quiz.test), 1);
-        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        QCOMPARE(seams(*w), 0);
         for (int i = 0; i < 5; ++i) {
             w->clock->advance(1);
             w->tick();
-            QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+            QCOMPARE(seams(*w), 0);
         }
     }
 
@@ -159,7 +187,7 @@ private slots:
     }
 
     // Text stays drawn however large the screen: the labels of a check box and a button, and
-    // the canvas's own text, have ink (Qt's glyph cache, told to keep glyphs beyond 64 device
+    // the views' own text, have ink (Qt's glyph cache, told to keep glyphs beyond 64 device
     // pixels, once drew none of them at a 4K screen's scale).
     void textIsDrawnAtEverySize_data() {
         QTest::addColumn<QSize>("window");
@@ -188,37 +216,31 @@ private slots:
                             button.height() / 2);
         QVERIFY2(ink(box, label) > 0.01, "the check box's label");
         QVERIFY2(ink(button, caption) > 0.01, "the button's caption");
-        // The time in words, inside the question area's frame on the canvas.
+        // The time in words, inside the question area's frame.
         const QImage canvas = w->canvas();
         const double k = double(canvas.width()) / 645;
         const QRect words(QPointF(400 * k, 235 * k).toPoint(), QSizeF(230 * k, 100 * k).toSize());
         QVERIFY2(ink(canvas, words) > 0.005, "the time in words");
     }
 
-    // A window being shown and resized before its first paint is painted once, at the size
-    // that paint finds, and shows what a fresh Paint at that size draws.
-    void firstPaintAtTheFinalSize() {
+    // A window resized before it is first shown shows the layout at the size it is shown at,
+    // and follows a new size at once.
+    void firstShownAtTheFinalSize() {
         World w(10, 8, 0, [](World& w) { w.scale.reset(); });
         ClientArea* client = w.win->client();
-        int paints = 0;
-        const std::function<void()> paint = client->onRepaint;
-        client->onRepaint = [&] {
-            ++paints;
-            paint();
-        };
         for (QSize size : {QSize(500, 400), QSize(900, 600), QSize(1100, 700)})
             w.win->resize(size);
-        QCOMPARE(paints, 0);
         w.win->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.win.get()));
         settle();
-        QCOMPARE(paints, 1);
         QCOMPARE(client->scale(), fittingScale(QSizeF(client->size())));
-        QCOMPARE(w.canvas(), w.freshPaint());
-        // Once painted, a new size is painted at once.
+        QVERIFY(faceViewPlaced(*w.win));
+        QCOMPARE(seams(w), 0);
         w.win->resize(800, 500);
-        QCOMPARE(paints, 2);
         QCOMPARE(client->scale(), fittingScale(QSizeF(client->size())));
+        QVERIFY(faceViewPlaced(*w.win));
+        settle();
+        QCOMPARE(seams(w), 0);
     }
 
     // The window fits a 1024 x 600 screen, and a normal window opens at the layout's size.
@@ -260,13 +282,13 @@ private slots:
             return client->toWidget(
                 QPoint(qRound(190 + r * std::sin(a)), qRound(190 - r * std::cos(a))));
         };
-        const QPoint tip = hariTip(160, w->win->cho->rad);
+        const QPoint tip = hariTip(160, minuteAngle(w->win->state().hands.fun));
         QTest::mousePress(client, Qt::LeftButton, {}, client->toWidget(tip));
         QTest::mouseMove(client, atMinute(20));
         QTest::mouseMove(client, atMinute(35));
         QTest::mouseRelease(client, Qt::LeftButton, {}, atMinute(35));
         QCOMPARE(int(w->win->state().hands.fun), 35);
-        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        QCOMPARE(seams(*w), 0);
         for (QPoint p : {QPoint(0, 0), QPoint(190, 190), QPoint(644, 389), QPoint(401, 37)})
             QCOMPARE(client->layoutPixel(client->toWidget(p)), p);
     }
@@ -278,16 +300,17 @@ private slots:
         w->win->cmove->click();
         QCOMPARE(int(w->win->state().modes.move), 1);
         ClientArea* client = w->win->client();
-        const QPoint tip = hariTip(160, w->win->cho->rad);
+        const QPoint tip = hariTip(160, minuteAngle(w->win->state().hands.fun));
         QTest::mousePress(client, Qt::LeftButton, {}, client->toWidget(tip));
         const double before = client->scale();
         w->win->resize(1500, 900);
         settle();
         QVERIFY(client->scale() > before);
-        QVERIFY(client->canvasFits());
-        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        QVERIFY(faceViewPlaced(*w->win));
+        QCOMPARE(seams(*w), 0);
+        w->clock->advance(1);
         w->tick();
-        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+        QCOMPARE(seams(*w), 0);
         QVERIFY(w->win->state().modes.bdown != 0 || w->win->state().modes.move == 1);
         QTest::mouseRelease(client, Qt::LeftButton, {}, client->toWidget(tip));
     }
@@ -359,31 +382,16 @@ private slots:
         }
     }
 
-    // While the window's edge is dragged, a new scale may first show a draft from the pictures
-    // of the scale before; the canvas is always what a whole repaint draws, and once the size
-    // rests it is the exact picture.
-    void aDragEndsInTheExactPicture() {
+    // While the window's edge is dragged, each new size shows what a whole repaint draws at it.
+    void aDragShowsTheExactPicture() {
         auto w = fittedWorld(QSize(800, 500));
         QVERIFY(w);
         for (int i = 1; i <= 4; ++i) {
             w->win->resize(800 + 37 * i, 500 + 23 * i);
             settle();
-            QVERIFY(w->win->client()->canvasFits());
-            QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
+            QVERIFY(faceViewPlaced(*w->win));
+            QCOMPARE(seams(*w), 0);
         }
-        QTRY_VERIFY(!w->win->canvas().draft());
-        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
-    }
-
-    // The first resize after the first paint (the window manager's frame round a window shown
-    // maximized; here the menu bar's height settling) is no step of a drag: the window shows
-    // the exact picture at once, not a draft until the size rests.
-    void theFirstResizeAfterTheFirstPaintIsExact() {
-        auto w = fittedWorld(QSize(800, 500));
-        QVERIFY(w);
-        QVERIFY(w->win->client()->canvasFits());
-        QVERIFY(!w->win->canvas().draft());
-        QCOMPARE(differingPixels(w->canvas(), w->freshPaint()), 0);
     }
 
     // Dialogs, message boxes and the help open at the window's scale, their texts whole.
@@ -457,8 +465,6 @@ private slots:
         QFETCH(QSize, window);
         auto w = fittedWorld(window, 10, 8);
         QVERIFY(w);
-        // The exact picture, once a draft made while the window was resized has been replaced.
-        QTRY_VERIFY(!w->win->canvas().draft());
         const QImage img = w->win->grab().toImage();
         const double dpr = w->win->devicePixelRatioF();
         const QString name = QStringLiteral("window-%1x%2%3")

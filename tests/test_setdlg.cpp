@@ -1,6 +1,6 @@
 // The settings dialog and the teacher's settings command.
 #include "core/settingsfile.h"
-#include "settings/SetDLG.h"
+#include "dialogs/SetDLG.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/World.h"
 
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -190,7 +191,7 @@ private slots:
     void radioGroupsAreSeparate() {
         World w;
         SetDLG d(w.win.get(), QStringLiteral("SETDLG"));
-        setWords(w.win->stateForTests().tb, kDefaults);
+        setWords(w.win->settingsForDialog(), kDefaults); // the copy the dialog edits
         d.transferIn();
         d.button(303)->click(); // "10秒"
         QCOMPARE(shown(d), (Words{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0}));
@@ -320,6 +321,46 @@ private slots:
         });
         w.win->performCommand(1001);
         QCOMPARE(fileBytes(w.settingsPath()).toHex(' '), kExampleBytes.toHex(' '));
+    }
+
+    // A saved file that the start could not use is told in the first 問題設定 of the run, in a
+    // line under the controls that names it, and only there; a good file tells nothing.
+    void anUnusableFileIsToldOnceInTheDialog_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("damaged") << QByteArray(32, '\x02') << true;
+        QTest::newRow("short") << kExampleBytes.left(20) << true;
+        QTest::newRow("empty") << QByteArray("") << true;
+        QTest::newRow("good") << kExampleBytes << false;
+        QTest::newRow("none") << QByteArray() << false;
+    }
+    void anUnusableFileIsToldOnceInTheDialog() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, told);
+        World w(10, 8, 0, [&](World& n) {
+            if (bytes.isNull()) return;
+            QFile f(n.settingsPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        });
+        QStringList notices;
+        QList<int> heights;
+        for (int i = 0; i < 2; ++i) {
+            w.dialogs->scripts.push_back([&](TemplateDialog& d) {
+                auto* s = qobject_cast<SetDLG*>(&d);
+                notices << (s && s->notice ? s->notice->text() : QString());
+                heights << d.height();
+                d.press(IDCANCEL);
+            });
+            w.win->performCommand(1001);
+        }
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices[0].contains(QStringLiteral("NOBARIK.SET")), told);
+        QVERIFY(notices[1].isEmpty());
+        // The dialog grows to hold the line, and is its own size again afterwards.
+        QCOMPARE(heights[0] > heights[1], told);
+        QVERIFY(boxes(w).empty());
+        if (!bytes.isNull()) QCOMPARE(fileBytes(w.settingsPath()), bytes);
     }
 
     // A classroom machine: the class's settings hold until the teacher saves her own, which go

@@ -294,6 +294,38 @@ private slots:
         if (!klass.isNull()) QCOMPARE(readRaw(settingsFilePath(classDir.path())), klass);
     }
 
+    // The file a start had to replace by the defaults is named (so that the teacher can be
+    // told), whichever folder it was in; a good file, or none, names nothing.
+    void startupNamesAFileItCouldNotUse_data() {
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<QByteArray>("klass");
+        QTest::addColumn<QString>("named"); // "own", "class" or ""
+        QTest::newRow("neither") << QByteArray() << QByteArray() << QString();
+        QTest::newRow("good own") << kExampleBytes << QByteArray("x") << QString();
+        QTest::newRow("good class") << QByteArray() << kExampleBytes << QString();
+        QTest::newRow("damaged own") << QByteArray(32, '\x02') << kExampleBytes << "own";
+        QTest::newRow("empty own") << QByteArray("") << QByteArray() << "own";
+        QTest::newRow("short class") << QByteArray() << kExampleBytes.left(20) << "class";
+        QTest::newRow("a folder as own") << QByteArray("dir") << QByteArray() << "own";
+    }
+    void startupNamesAFileItCouldNotUse() {
+        QFETCH(QByteArray, own);
+        QFETCH(QByteArray, klass);
+        QFETCH(QString, named);
+        QTemporaryDir ownDir, classDir;
+        if (own == "dir")
+            QVERIFY(QDir().mkpath(settingsFilePath(ownDir.path())));
+        else if (!own.isNull())
+            writeRaw(settingsFilePath(ownDir.path()), own);
+        if (!klass.isNull()) writeRaw(settingsFilePath(classDir.path()), klass);
+        QString unusable = QStringLiteral("not set");
+        readStartupSettings(ownDir.path(), classDir.path(), nullptr, &unusable);
+        const QString expected = named == "own"     ? settingsFilePath(ownDir.path())
+                                 : named == "class" ? settingsFilePath(classDir.path())
+                                                    : QString();
+        QCOMPARE(unusable, expected);
+    }
+
     void noClassFolderMeansNoClassFile() {
         QTemporaryDir ownDir;
         const QString cwd = QDir::currentPath();

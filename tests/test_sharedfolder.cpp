@@ -225,6 +225,36 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"NOBARIK.SET"});
     }
 
+    // The mode of a saved file is the program's: a file another account planted, or a hard link
+    // to one, passes nothing on.
+    void aPlantedFilesModeIsNotTaken_data() {
+        QTest::addColumn<bool>("hardLink");
+        QTest::newRow("0777 file of another account") << false;
+        QTest::newRow("hard link to another account's 0666 file") << true;
+    }
+    void aPlantedFilesModeIsNotTaken() {
+        QFETCH(bool, hardLink);
+        if (geteuid() != 0) QSKIP("needs root to give a file to another account");
+        QTemporaryDir dir, elsewhere;
+        const QString path = settingsFilePath(dir.path());
+        const QString planted = hardLink ? elsewhere.filePath("theirs") : path;
+        QVERIFY(writeRaw(planted, encodeSettings(allTypes())));
+        QCOMPARE(chown(enc(planted).constData(), kNobody, static_cast<gid_t>(-1)), 0);
+        QCOMPARE(chmod(enc(planted).constData(), hardLink ? 0666 : 0777), 0);
+        if (hardLink) QCOMPARE(link(enc(planted).constData(), enc(path).constData()), 0);
+        QCOMPARE(chmod(enc(dir.path()).constData(), 02775), 0);
+        const mode_t mask = umask(022);
+        const SaveResult saved = saveSettingsFile(path, example());
+        umask(mask);
+        QCOMPARE(saved, SaveResult::Saved);
+        const struct stat st = statOf(path);
+        QCOMPARE(st.st_uid, geteuid());
+        QCOMPARE(st.st_mode & 07777, mode_t(0664)); // 0666 less the umask, the group's write
+        if (!hardLink) return;
+        QCOMPARE(readRaw(planted), encodeSettings(allTypes())); // replaced, never written through
+        QCOMPARE(statOf(planted).st_mode & 07777, mode_t(0666));
+    }
+
     void leftoversOfOtherAccountsStay() {
         if (geteuid() != 0) QSKIP("needs root to give a file to another account");
         QTemporaryDir dir;

@@ -15,25 +15,19 @@ long residentKiB() {
 }
 
 struct Census {
-    int hands, surfaces, objects, timers;
+    int objects, timers;
     long rssKiB;
-    bool operator==(const Census& o) const {
-        return hands == o.hands && surfaces == o.surfaces && objects == o.objects &&
-               timers == o.timers;
-    }
+    bool operator==(const Census& o) const { return objects == o.objects && timers == o.timers; }
 };
 
 Census census(World& w) {
-    return {hari::liveCount(), Hdc::liveCount(),
-            static_cast<int>(w.win->findChildren<QObject*>().size()),
+    return {static_cast<int>(w.win->findChildren<QObject*>().size()),
             w.win->timers().runningCount(), residentKiB()};
 }
 
 QByteArray describe(const Census& c) {
-    return QByteArray("hands ") + QByteArray::number(c.hands) + " surfaces " +
-           QByteArray::number(c.surfaces) + " objects " + QByteArray::number(c.objects) +
-           " timers " + QByteArray::number(c.timers) + " rss " + QByteArray::number(c.rssKiB) +
-           " KiB";
+    return QByteArray("objects ") + QByteArray::number(c.objects) + " timers " +
+           QByteArray::number(c.timers) + " rss " + QByteArray::number(c.rssKiB) + " KiB";
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -66,10 +60,11 @@ private slots:
         if (!kSanitized)
             QVERIFY2(end.rssKiB - afterMinute.rssKiB < kRssSlackKiB,
                      describe(end) + " vs " + describe(afterMinute));
-        // A day later the clock shows the same time, and the picture is a whole repaint's.
+        // A day later the clock shows the same time, and the screen shows a whole repaint's
+        // picture.
         QCOMPARE(w.win->state().hands.ji, int16_t(6));
         QCOMPARE(w.win->state().hands.fun, int16_t(0));
-        QCOMPARE(differingPixels(w.canvas(), w.freshPaint()), 0);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
     void testsRunADay() {

@@ -1,7 +1,9 @@
 // The main window's class, menu, controls and keyboard; the application object around it.
 #include "app/Kurun.h"
 #include "app/layout.h"
+#include "idioms/Hdc.h"
 #include "tests/support/World.h"
+#include "views/LayoutView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,7 +47,7 @@ KurunWindow* visibleMainWindow() {
 // Runs the whole program through WinMain with the world's services; `inside` runs in the
 // message loop with the main window, which is then closed if it is still open, unless
 // `leaveOpen` is set.
-int16_t runProgram(World& w, int16_t nCmdShow, const std::function<void(KurunWindow&)>& inside,
+int16_t runProgram(World& w, const std::function<void(KurunWindow&)>& inside,
                    QPointer<KurunWindow>* seen = nullptr, bool leaveOpen = false) {
     QTimer::singleShot(0, [&] {
         KurunWindow* win = visibleMainWindow();
@@ -58,7 +60,7 @@ int16_t runProgram(World& w, int16_t nCmdShow, const std::function<void(KurunWin
         inside(*win);
         if (!leaveOpen && guard && guard->isVisible()) guard->close();
     });
-    return WinMain(nCmdShow, w.services());
+    return WinMain(w.services());
 }
 
 // True if the window is gone; otherwise removes it, so that it cannot hold up later runs.
@@ -261,10 +263,9 @@ private slots:
     void classCursorAndGround() {
         World w;
         QCOMPARE(w.win->GetClassName(), QStringLiteral("Kurun"));
-        QCOMPARE(w.win->GetWindowClass(), QStringLiteral("Kurun"));
         QCOMPARE(w.win->objectName(), QStringLiteral("Kurun"));
         QCOMPARE(w.win->client()->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(w.win->hbackbr, QColor(0, 127, 0));
+        QCOMPARE(kGround, QColor(0, 127, 0));
         QCOMPARE(w.canvas().pixel(0, 0) & 0xFFFFFF, 0x007F00u);
         QCOMPARE(w.win->parentWidget(), nullptr);
         const Qt::WindowFlags f = w.win->windowFlags();
@@ -288,7 +289,7 @@ private slots:
         World w;
         int focused = -1;
         size_t calls = 99;
-        const int16_t code = runProgram(w, 3, [&](KurunWindow& win) {
+        const int16_t code = runProgram(w, [&](KurunWindow& win) {
             if (!QTest::qWaitForWindowActive(&win)) return;
             QWidget* c = control(win, id);
             c->setFocus();
@@ -307,23 +308,14 @@ private slots:
         QCOMPARE(w.help->calls[0].data, 0u);
     }
 
-    // Whatever show state the starter asks for, the window opens maximized with its title.
-    void opensMaximized_data() {
-        QTest::addColumn<int>("nCmdShow");
-        QTest::newRow("hide") << 0;
-        QTest::newRow("normal") << 1;
-        QTest::newRow("minimized") << 2;
-        QTest::newRow("maximized") << 3;
-        QTest::newRow("minimized, not active") << 7;
-    }
+    // The window opens maximized with its title.
     void opensMaximized() {
-        QFETCH(int, nCmdShow);
         World w;
         Qt::WindowStates state;
         QString title;
         QPointer<KurunWindow> seen;
         const int16_t code = runProgram(
-            w, static_cast<int16_t>(nCmdShow),
+            w,
             [&](KurunWindow& win) {
                 state = win.windowState();
                 title = win.windowTitle();
@@ -350,7 +342,7 @@ private slots:
         QPointer<KurunWindow> seen;
         bool closedByRoute = false;
         const int16_t code = runProgram(
-            w, 3,
+            w,
             [&](KurunWindow& win) {
                 if (route == QLatin1String("menu"))
                     win.performCommand(1000);
@@ -375,7 +367,7 @@ private slots:
         QTimer watchdog; // only ends a run that would otherwise never end
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(77); });
-        const int16_t code = runProgram(w, 3, [&](KurunWindow& win) {
+        const int16_t code = runProgram(w, [&](KurunWindow& win) {
             other.show();
             watchdog.start(20000);
             win.performCommand(1000);

@@ -1,5 +1,5 @@
 // Remakes the program's pictures, cursor and icons: makepictures [RES_FOLDER]
-#include "tools/pictures.h"
+#include "tools/picturemaker.h"
 
 #include <QGuiApplication>
 #include <cstdio>

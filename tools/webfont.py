@@ -17,10 +17,12 @@ FAMILY = "Popolan Gothic"
 POSTSCRIPT = "PopolanGothic"
 FILE = "popolan-gothic.ttf"
 
-# Every text a child or teacher can see is in these files: string literals of the program,
-# the dialog templates and the help pages.
-TEXT_GLOBS = ["app/*", "core/*", "controls/*", "face/*", "quiz/*", "settings/*", "platform/*",
-              "platform/*/*", "res/dialogs/*", "res/help/*"]
+# Every text a child or teacher can see is in these files: string literals of the program
+# (every source folder but the tests', the benchmarks' and the tools', so that a folder moved or
+# added keeps its texts in the font), the dialog templates and the help pages.
+TEXT_GLOBS = ["*/*.cpp", "*/*.h", "*/*/*.cpp", "*/*/*.h", "*/*/*.html", "res/dialogs/*",
+              "res/help/*"]
+NOT_PROGRAM = {"tests", "bench", "tools", "docs", "packaging", "fuzz"}
 
 
 def characters(source: pathlib.Path) -> str:
@@ -28,6 +30,9 @@ def characters(source: pathlib.Path) -> str:
     chars |= set("　、。・ー「」（）？！０１２３４５６７８９：")
     for pattern in TEXT_GLOBS:
         for path in sorted(source.glob(pattern)):
+            top = path.relative_to(source).parts[0]
+            if top in NOT_PROGRAM or top.startswith("build") or top.startswith("."):
+                continue
             if path.is_file():
                 chars |= set(path.read_text(encoding="utf-8", errors="ignore"))
     return "".join(sorted(c for c in chars if c.isprintable() or c == "\u3000"))

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Serves ポポラン's web app from this folder, for a USB stick or a computer without a web
 server: python3 serve.py [PORT] [ADDRESS], then open http://127.0.0.1:8000/ (the default).
-Sends the compressed copies (.br, .gz) beside the files to browsers that take them."""
+Sends the compressed copies (.br, .gz) beside the files to browsers that take them.
+KURUN_SERVE_LOG=1 writes a line per request to the standard error: method, path, status and
+the bytes of the body sent."""
 import http.server
 import os
 import sys
@@ -35,9 +37,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def guess_type(self, path):
         return TYPES.get(os.path.splitext(path)[1]) or super().guess_type(path)
 
+    def send_response(self, code, message=None):
+        self.status_code, self.body_bytes = code, 0
+        super().send_response(code, message)
+
+    def send_header(self, keyword, value):
+        if keyword.lower() == "content-length" and self.command == "GET":
+            self.body_bytes = int(value)
+        super().send_header(keyword, value)
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
+        if os.environ.get("KURUN_SERVE_LOG"):
+            sys.stderr.write(f"{self.command} {self.path} {self.status_code} {self.body_bytes}\n")
+            sys.stderr.flush()
+
+    def log_request(self, code="-", size="-"):
+        pass  # the line above says it, with the bytes
 
     def log_message(self, *args):
         if os.environ.get("KURUN_SERVE_LOG"):

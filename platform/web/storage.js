@@ -18,13 +18,18 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
         tell('open', e);
         return;
     }
+    // Reading in writes each kept file into the folder: those writes are not the program's and
+    // need no write-back (which would overlap the read-in).
+    var readingIn = true;
     addRunDependency('kurun-storage');
     try {
         FS.syncfs(true, function (err) {
+            readingIn = false;
             if (err) tell('open', err);
             removeRunDependency('kurun-storage');
         });
     } catch (e) {
+        readingIn = false;
         tell('open', e);
         removeRunDependency('kurun-storage');
     }
@@ -49,7 +54,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
         });
     }
     function inFolder(path) {
-        return typeof path === 'string' && path.indexOf(folder + '/') === 0;
+        return !readingIn && typeof path === 'string' && path.indexOf(folder + '/') === 0;
     }
     var close = FS.close, rename = FS.rename, unlink = FS.unlink;
     FS.close = function (stream) {

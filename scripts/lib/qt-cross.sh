@@ -168,6 +168,8 @@ kurun_windows_env() {
 # as Qt's own MinGW builds use.
 kurun_mingw_toolchain() {
     local file="$KURUN_CACHE/mingw-w64-x86_64.cmake"
+    # On a new machine the cache is not there yet: the key is computed before the source fetch.
+    mkdir -p "$KURUN_CACHE"
     cat >"$file.new" <<'TOOLCHAIN'
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -204,4 +206,16 @@ kurun_ipa_license() {
          on {sub(/^ /, ""); if ($0 == ".") $0 = ""; print}
          {prev = $0}' /usr/share/doc/fonts-ipafont-gothic/copyright >"$1"
     [ "$(wc -l <"$1")" -gt 100 ] || { echo "The IPA Font License was not found" >&2; return 1; }
+}
+
+# kurun_make_msi FOLDER VERSION ICON OUT.msi: the installer of the files in FOLDER.
+kurun_make_msi() {
+    local wxs="${4%.msi}.wxs"
+    /usr/bin/python3 tools/makewxs.py "$1" "$2" "$3" "$wxs"
+    wixl -a x64 -o "$4" "$wxs"
+    rm -f "$wxs"
+    # wixl writes Japanese texts as empty: set again in UTF-8.
+    /usr/bin/python3 tools/msiset.py "$4" "Property:ProductName:Value=ポポラン" \
+        "Property:Manufacturer:Value=ポポラン開発チーム" "Shortcut:StartMenu:Name=kurun|ポポラン" \
+        "Shortcut:StartMenu:Description=とけいの よみかた"
 }

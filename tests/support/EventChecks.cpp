@@ -106,21 +106,14 @@ std::optional<Failure> Runner::check(bool withCanvas) {
     // Live clock.
     if (k.cmove->isChecked() != (k.state().modes.move == 1))
         return fail("live clock", QStringLiteral("じどう is checked exactly while move is 1"));
-    if (static_cast<bool>(k.byo) != (k.state().modes.move == 1))
-        return fail("live clock", QStringLiteral("the second hand exists exactly while move is 1"));
     if (k.state().modes.move) {
         if (timersAvailable_ &&
             (k.tid() != 1 || !k.timers().isRunning(1) || k.timers().interval(1) != 1000))
-            return fail("live clock", QStringLiteral("the live clock runs without timer 1"));
+        return fail("live clock", QStringLiteral("the live clock runs without timer 1"));
         if (k.state().modes.tfix != 1 || k.state().modes.bfix != 0)
             return fail("live clock", QStringLiteral("the live clock has tfix 1 and bfix 0"));
         if (k.state().modes.mfix && !k.state().modes.rendo)
             return fail("live clock", QStringLiteral("the digits are locked outside linked mode"));
-        // "←今→" reads the clock into tnow too, so only the last tick's second is known to
-        // the hand: it stands on a whole second.
-        const double second = k.byo->rad / 0.10471975512;
-        if (second < -1e-9 || second > 59 + 1e-9 || std::abs(second - std::round(second)) > 1e-9)
-            return fail("live clock", QStringLiteral("the second hand is not on a second"));
     }
     if (k.state().quiz.test && k.state().modes.move)
         return fail("test and live clock", QStringLiteral("both run"));
@@ -231,7 +224,7 @@ std::optional<Failure> Runner::check(bool withCanvas) {
     if (k.state().quiz.ktxt.isEmpty() == judgedWrong)
         return fail("right answer", QStringLiteral("the right time shows exactly after a mistake"));
     if ((k.state().quiz.kji >= 0) !=
-        (judgedWrong && handsJudged(k.state().quiz.toi[k.state().quiz.qno].type)))
+        (judgedWrong && handsJudged(kindOf(k.state().quiz.toi[k.state().quiz.qno]))))
         return fail("right answer",
                     QStringLiteral("the faint hands show exactly after a mistake on the hands"));
 
@@ -243,29 +236,11 @@ std::optional<Failure> Runner::check(bool withCanvas) {
         k.sfun->value() != 60 - k.state().readout.now.minute)
         return fail("bars", QStringLiteral("the thumbs are not at 24 - hour and 60 - minute"));
 
-    // Hands and surfaces.
-    if (k.cho->rad != minuteAngle(k.state().hands.fun) ||
-        k.tan->rad != hourAngle(k.state().hands.ji, k.state().hands.fun))
-        return fail("hands", QStringLiteral("the hands do not point at ji:fun"));
-    if (Hdc::liveCount() != 0)
-        return fail("surfaces", QStringLiteral("a drawing surface is left open"));
-    if (hari::liveCount() != (k.byo ? 3 : 2))
-        return fail("hands", QStringLiteral("%1 hand objects alive").arg(hari::liveCount()));
-
     if (withCanvas) {
-        const QImage& canvas = k.canvas().image();
-        if (!k.client()->canvasFits() || k.canvas().size() != ClientArea::kLayout)
-            return fail("canvas", QStringLiteral("the canvas is not the layout at its scale"));
-        if (!scratch_ || scratch_->image().size() != canvas.size() ||
-            scratch_->scale() != k.canvas().scale() || scratch_->dpr() != k.canvas().dpr())
-            scratch_ =
-                std::make_unique<Canvas>(k.canvas().size(), k.canvas().scale(), k.canvas().dpr());
-        w_->freshPaintInto(*scratch_);
-        const QImage& fresh = scratch_->image();
         int count = 0;
         QRect where;
-        if (!samePicture(canvas, fresh, &count, &where))
-            return fail("canvas", QStringLiteral("%1 pixels differ from a whole repaint, within "
+        if (!samePicture(w_->screen(), w_->freshPaint(), &count, &where))
+            return fail("screen", QStringLiteral("%1 pixels differ from a whole repaint, within "
                                                  "x %2-%3, y %4-%5")
                                       .arg(count)
                                       .arg(where.left())

@@ -70,7 +70,7 @@ enum class Kind : uint8_t {
                  // c: minutes or hours off
     Menu,        // a: command (1001, 999, 996, 997)
     F1,
-    Cover,       // a: 0 the canvas made anew, 1 minimized and restored
+    Cover,       // a: 0 every view painted whole again, 1 minimized and restored
     Resize,      // a, b: window size
     Quit,        // a: "終り", "終了(&X)", the close box, Space on "終り"
     TouchTap,    // a, b: client point where no control is

@@ -1,6 +1,9 @@
 #include "tests/support/EventRecorder.h"
 
 #include "app/KurunWindow.h"
+#include "core/geometry.h"
+#include "core/placement.h"
+#include "views/LayoutView.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -84,9 +87,10 @@ QString stateText(KurunWindow& k) {
     f.num("tfix", k.state().modes.tfix);
     f.num("mfix", k.state().modes.mfix);
     f.num("bfix", k.state().modes.bfix);
-    f.num("hbackbr", static_cast<long long>(k.hbackbr.rgba()));
-    f.rect("qrect", k.qrect);
-    f.rect("arect", k.arect);
+    // The ground and the two text rooms were window fields once: kept so that records compare.
+    f.num("hbackbr", static_cast<long long>(kGround.rgba()));
+    f.rect("qrect", layout::kQuestionText);
+    f.rect("arect", layout::kAnswerText);
     f.num("qmax", k.state().quiz.qmax);
     f.num("qtime", k.state().quiz.qtime);
     f.str("qtxt", k.state().quiz.qtxt);
@@ -96,9 +100,10 @@ QString stateText(KurunWindow& k) {
     f.num("kji", k.state().quiz.kji);
     f.num("kfun", k.state().quiz.kfun);
     f.num("yomi", k.state().modes.yomi);
-    f.real("cho.rad", k.cho ? k.cho->rad : -1.0);
-    f.real("tan.rad", k.tan ? k.tan->rad : -1.0);
-    f.num("byo", static_cast<long long>(k.byo != nullptr));
+    // The hands' angles and the second hand, as the face draws them.
+    f.real("cho.rad", minuteAngle(k.state().hands.fun));
+    f.real("tan.rad", hourAngle(k.state().hands.ji, k.state().hands.fun));
+    f.num("byo", static_cast<long long>(k.state().modes.move));
     f.num("sji.value", k.sji->value());
     f.num("sfun.value", k.sfun->value());
     f.num("c24", k.c24->isChecked());
@@ -117,14 +122,19 @@ QString stateText(KurunWindow& k) {
 }
 
 QByteArray recordLine(KurunWindow& k) {
-    const QImage& img = k.canvas().image();
+    const QImage img = k.picture();
     QByteArray pixels;
     for (int y = 0; y < img.height(); ++y)
         pixels.append(reinterpret_cast<const char*>(img.constScanLine(y)),
                       static_cast<qsizetype>(img.bytesPerLine()));
     const QByteArray size =
         QByteArray::number(img.width()) + 'x' + QByteArray::number(img.height());
-    return size + ' ' + hash(pixels) + ' ' + hash(stateText(k).toUtf8());
+    const QByteArray state = stateText(k).toUtf8();
+    QByteArray line = size + ' ' + hash(pixels) + ' ' + hash(state);
+    // The fields themselves, to find which one two records part on.
+    if (qEnvironmentVariableIsSet("KURUN_RANDOM_RECORD_TEXT"))
+        line += ' ' + QByteArray(state).replace('\n', '|');
+    return line;
 }
 
 QString recordFile() {

@@ -3,7 +3,7 @@
 #include "core/rules.h"
 #include "core/settingsfile.h"
 #include "core/wording.h"
-#include "platform/Application.h"
+#include "idioms/Application.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/FaceInput.h"
 #include "tests/support/Gestures.h"
@@ -175,7 +175,7 @@ void Runner::meanwhile(const QString& where) {
     }
     if (s.chance(12)) {
         note(QStringLiteral("the window is uncovered ") + where);
-        win().client()->renewCanvas();
+        win().repaintAll();
     }
 }
 
@@ -524,8 +524,8 @@ std::optional<Failure> Runner::apply(const Event& e) {
                  .arg(target.minute, 2, 10, QChar('0'))
                  .arg(t.hour)
                  .arg(t.minute, 2, 10, QChar('0')));
-        if (handsJudged(q.type)) setHands(k, t.hour, t.minute);
-        if (digitsJudged(q.type)) setDigits(k, t.hour, t.minute);
+        if (handsJudged(kindOf(q))) setHands(k, t.hour, t.minute);
+        if (digitsJudged(kindOf(q))) setDigits(k, t.hour, t.minute);
         if (e.b) {
             if (held_) {
                 note(QStringLiteral("\"答え\" not clicked: ") + mouseHeld);
@@ -563,7 +563,7 @@ std::optional<Failure> Runner::apply(const Event& e) {
         break;
     case Kind::Cover:
         if (e.a == 0) {
-            client->renewCanvas();
+            k.repaintAll();
         } else {
             if (held_) {
                 skip(mouseHeld);

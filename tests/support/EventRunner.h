@@ -87,7 +87,6 @@ private:
     Stream* stream_ = nullptr; // the running event's own randomness
     QStringList* log_ = nullptr;
     TimerMessageFilter filter_;
-    std::unique_ptr<Canvas> scratch_; // for the whole repaints the canvas is compared with
     Stats stats_;
 };
 

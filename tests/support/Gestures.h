@@ -1,6 +1,7 @@
 // Real input on the main window's controls: scroll-bar parts, the thumb, the client area.
 #pragma once
 #include "app/KurunWindow.h"
+#include "core/barsteps.h"
 #include "tests/dial.h"
 
 #include <QStyle>
@@ -59,16 +60,14 @@ inline void setHands(KurunWindow& w, int h, int m) {
     w.stateForTests().hands.ji = static_cast<int16_t>(h);
     w.stateForTests().hands.fun = static_cast<int16_t>(m);
     w.stateForTests().hands.go = h < 12 ? Morning : Afternoon;
-    Hdc dc(w.canvas());
-    w.setHARI(dc);
+    w.followState();
 }
 inline void setDigits(KurunWindow& w, int h, int m) {
     w.stateForTests().readout.now.hour = static_cast<uint8_t>(h);
     w.stateForTests().readout.now.minute = static_cast<uint8_t>(m);
-    Hdc dc(w.canvas());
-    w.showJI(dc);
-    w.showFUN(dc);
-    w.syncScrollBars();
+    // The plate, where shown, agrees with the hour, as every move that sets the hour keeps it.
+    if (w.state().readout.go2 != Plate24) w.stateForTests().readout.go2 = halfOfDay(h);
+    w.followState(kDigitsShown | kThumbs);
 }
 
 // "hh:mm" of each side, for short comparisons.

@@ -1,6 +1,12 @@
 #include "tests/support/World.h"
 
+#include "views/LayoutView.h"
+
 #include <QApplication>
+#include <QPainter>
+#include <QBackingStore>
+#include <QWindow>
+#include <cmath>
 #include <QDir>
 #include <QTest>
 
@@ -74,6 +80,7 @@ Services World::services() {
     s.speech = speech;
     s.preferences = preferences;
     s.namePicker = names;
+    s.announcer = announcer;
     s.account = QStringLiteral("pupil");
     s.settingsDir = dir.path();
     s.classSettingsDir = classSettingsDir();
@@ -89,29 +96,55 @@ void World::show() {
 }
 
 QImage World::canvas() {
-    return win->canvas().image().copy();
+    return win->picture();
 }
 
 QImage World::freshPaint() {
-    const Canvas& c = win->canvas();
-    Canvas scratch(c.size(), c.scale(), c.dpr());
-    freshPaintInto(scratch);
-    return scratch.image().copy();
+    return win->picture();
 }
 
-void World::freshPaintInto(Canvas& scratch) {
-    // A draft's pictures come from those of the scales before it; an exact canvas's are
-    // reduced anew here, which also checks the ones it keeps.
-    if (win->canvas().draft() || scratch.draft()) scratch.sharePicturesOf(win->canvas());
-    {
-        Hdc dc(scratch);
-        const Pen oldPen = dc.selectPen(Pen{QColor(), 1, true});
-        const Brush oldBrush = dc.selectBrush(Brush{win->hbackbr});
-        dc.rectangle(0, 0, scratch.size().width(), scratch.size().height());
-        dc.selectPen(oldPen);
-        dc.selectBrush(oldBrush);
-        win->Paint(dc);
+QImage World::screen() {
+    if (!win->isVisible() || !win->windowHandle() || !win->windowHandle()->isExposed())
+        return {};
+    // Only what the views asked to repaint is painted: a missed update shows here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    ClientArea* c = win->client();
+    const double dpr = c->devicePixelRatioF();
+    // The window's backing store, in device pixels: what goes to the screen.
+    auto* store = dynamic_cast<QImage*>(win->backingStore()->paintDevice());
+    if (!store) return {};
+    const QImage whole = store->copy();
+    // The layout's picture starts at its origin in the client area (off it at a fitted scale).
+    const QPoint origin((c->origin() * dpr).toPoint());
+    const QPointF inWindow = QPointF(c->mapTo(win.get(), QPoint(0, 0))) * dpr;
+    const QPoint at = QPoint(int(std::floor(inWindow.x())), int(std::floor(inWindow.y()))) + origin;
+    QImage fresh = freshPaint();
+    const double freshDpr = fresh.devicePixelRatio();
+    fresh.setDevicePixelRatio(1);
+    QImage shown = whole.copy(QRect(at, fresh.size())).convertToFormat(fresh.format());
+    shown.setDevicePixelRatio(1);
+    QPainter p(&shown);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (QWidget* w : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || qobject_cast<LayoutView*>(w)) continue;
+        // A control covers its mask where it has one (the focus stop's ring, the accessible
+        // areas' single pixel), with a device pixel more on each side for its edges.
+        const QRegion covered = (w->mask().isEmpty() ? QRegion(w->rect()) : w->mask())
+                                    .translated(w->pos());
+        for (const QRect& r : covered) {
+            const QRect d = QRect(r.topLeft() * dpr - origin, r.size() * dpr).adjusted(-2, -2, 2, 2);
+            p.drawImage(d.topLeft(), fresh, d);
+        }
     }
+    // A client area that starts inside a device pixel shares that pixel's row or column with
+    // what lies above or beside it (the menu bar).
+    if (inWindow.y() != std::floor(inWindow.y()) && origin.y() == 0)
+        p.drawImage(QPoint(0, 0), fresh, QRect(0, 0, fresh.width(), 1));
+    if (inWindow.x() != std::floor(inWindow.x()) && origin.x() == 0)
+        p.drawImage(QPoint(0, 0), fresh, QRect(0, 0, 1, fresh.height()));
+    p.end();
+    shown.setDevicePixelRatio(freshDpr);
+    return shown;
 }
 
 void World::tick() {

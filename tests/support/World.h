@@ -1,9 +1,9 @@
 // Test fixture: a main window on a fixed, steppable time of day, with scripted answers.
 #pragma once
 #include "app/KurunWindow.h"
-#include "platform/Message.h"
+#include "idioms/Message.h"
 #include "platform/Services.h"
-#include "platform/TemplateDialog.h"
+#include "idioms/TemplateDialog.h"
 
 #include <QImage>
 #include <QStringList>
@@ -79,6 +79,21 @@ public:
     void say(const QString& text) override { said << text; }
 };
 
+// What the page around the program would hear: the texts announced and the test's state.
+class RecordingAnnouncer : public Announcer {
+public:
+    QStringList said;
+    QList<bool> running; // each change of whether a test runs
+    // The latest only: a soak of a day of tests must not grow with what was said.
+    void announce(const QString& text) override {
+        said << text;
+        if (said.size() > 500) said.removeFirst();
+    }
+    void setTestRunning(bool on) override {
+        if (running.isEmpty() || running.last() != on) running << on;
+    }
+};
+
 // The program's own choices, kept in memory only.
 class MemoryPreferences : public Preferences {
 public:
@@ -145,6 +160,7 @@ struct World {
     std::shared_ptr<RecordingSpeech> speech = std::make_shared<RecordingSpeech>();
     std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
     std::shared_ptr<ScriptedNames> names = std::make_shared<ScriptedNames>();
+    std::shared_ptr<RecordingAnnouncer> announcer = std::make_shared<RecordingAnnouncer>();
     QTemporaryDir dir;
     bool timersAvailable = true;
     // The layout's scale; none follows the window, as the program does.
@@ -154,12 +170,16 @@ struct World {
     Services services();
     // Shows the window at its layout size and waits until it is exposed.
     void show();
-    // The canvas as the handlers left it.
+    // What the views show now: the window's picture without its controls, at the layout's
+    // device size (see KurunWindow::picture).
     QImage canvas();
-    // What a whole repaint from the present state draws (the live canvas is left alone).
+    // What a whole repaint from the present state draws: the views paint from the state alone,
+    // so this is the same picture.
     QImage freshPaint();
-    // The same into `scratch`, which must have the canvas's size (for checks run very often).
-    void freshPaintInto(Canvas& scratch);
+    // What the screen shows of the views after the pending repaints, where no control covers
+    // them (the controls' places are taken from freshPaint()); a null image while the window
+    // is not exposed.
+    QImage screen();
     // Runs one timer message as the platform would deliver it.
     void tick();
     QString settingsPath() const;

@@ -1,0 +1,73 @@
+// Menu commands: the settings dialog, quit, help, About.
+#include "app/KurunWindow.h"
+#include "core/settingsfile.h"
+#include "dialogs/AboutDLG.h"
+#include "dialogs/SetDLG.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+void KurunWindow::CMQuit(TMessage&) {
+    stopTimer();
+    close();
+}
+void KurunWindow::CMHelp(TMessage&) {
+    svc_.help->help(this, QStringLiteral("NOBARIK.HLP"), HELP_INDEX, 0);
+}
+void KurunWindow::CMHelpOnHelp(TMessage&) {
+    svc_.help->help(this, QStringLiteral("NOBARIK.HLP"), HELP_HELPONHELP, 0);
+}
+void KurunWindow::CMAbout(TMessage&) {
+    execDialog(std::make_unique<AboutDLG>(this, QStringLiteral("ABOUTDLG")));
+}
+void KurunWindow::handleBhelp() {
+    performCommand(996);
+}
+void KurunWindow::handleBend() {
+    performCommand(1000);
+}
+
+void KurunWindow::CMSettei(TMessage&) {
+    if (state().quiz.test) {
+        messageBox(QStringLiteral("テスト中に設定変更はできません。"), QStringLiteral("警告！！"),
+                   MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    askSettings();
+}
+
+void KurunWindow::askSettings() {
+    dialogTb_ = state().tb;
+    auto dlg = std::make_unique<SetDLG>(this, QStringLiteral("SETDLG"));
+    // A dialog that cannot be built can never change the record: asking again would not end.
+    if (!dlg->valid()) return;
+    // Told once: a saved file that the start had to replace by the defaults.
+    if (!unusableSettings_.isEmpty())
+        dlg->showNotice(QStringLiteral("保存されていた初期値（%1）が使えなかったので，"
+                                       "はじめの設定になっています。")
+                            .arg(std::exchange(unusableSettings_, QString())));
+    execDialog(std::move(dlg), [this](int) {
+        session_.setSettings(dialogTb_);
+        const TrunsferBuffer& tb = state().tb;
+        const bool wend = std::any_of(std::begin(tb.qtype), std::end(tb.qtype),
+                                      [](uint16_t t) { return t == 1; });
+        if (!wend) {
+            messageBox(QStringLiteral("問題タイプが，チェックされていません。"),
+                       QStringLiteral("設定やりなおし"), MB_OK | MB_ICONEXCLAMATION,
+                       [this](int) { askSettings(); });
+            return;
+        }
+        if (tb.touroku != 1) return;
+        // The choices still hold for this run; only the saved defaults are out of date.
+        const SaveResult saved = saveSettingsFile(settingsFilePath(svc_.settingsDir), tb);
+        if (saved == SaveResult::Saved) return;
+        QString text = QStringLiteral("初期値を保存できませんでした。");
+        // Someone may have put such a file there to have the save overwrite another one.
+        if (saved == SaveResult::NotRegularFile)
+            text += QStringLiteral("\nNOBARIK.SETが，ふつうのファイルではありません（リンクなど）。");
+        if (saved == SaveResult::OtherAccountsFile)
+            text += QStringLiteral("\nNOBARIK.SETは，ほかのアカウントのファイルです。");
+        messageBox(text, QStringLiteral("エラー"), MB_OK | MB_ICONEXCLAMATION);
+    });
+}

@@ -1,0 +1,46 @@
+// The clock face: the dial, the hands' plate (framed when the right answer lies on the other
+// half of the day), the faint right-answer hands, the hour and minute hands and, while the
+// live clock runs, the second hand inverted over the finished face.
+#pragma once
+#include "views/LayoutView.h"
+
+class FaceView : public LayoutView {
+    Q_OBJECT
+public:
+    FaceView(const State& state, PictureSet& pictures, ClientArea* area);
+    // Asks for what differs between the state and what was last asked for to be painted.
+    void follow();
+
+protected:
+    void paintContent(Hdc& hdc, const QRect& dirty) override;
+
+private:
+    // What the face shows, as far as a repaint must know it.
+    struct Shown {
+        int minute = -1, hour = -1; // the hands' time (hour 0-23)
+        int second = -1;            // the second hand's second, -1 without it
+        int faintHour = -1, faintMinute = 0;
+        int plate = -1;
+        bool framed = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown fromState() const;
+    Shown shown_;
+};
+
+// The hands' pens and lengths, the faint ones thinner and paler so that the child's own answer
+// always lies on top and stays the clearer.
+struct HandLook {
+    int length;
+    int width;
+    QRgb colour;
+};
+inline constexpr HandLook kMinuteHand{160, 4, qRgb(0, 0, 255)};
+inline constexpr HandLook kHourHand{120, 8, qRgb(255, 0, 0)};
+inline constexpr HandLook kSecondHand{160, 2, qRgb(0, 0, 0)};
+inline constexpr HandLook kFaintMinuteHand{160, 2, qRgb(150, 150, 255)};
+inline constexpr HandLook kFaintHourHand{120, 4, qRgb(255, 170, 170)};
+// The second hand's angle at second `s`.
+double secondAngle(int s);
+// The layout pixels a hand at angle `rad` can cover.
+QRect handBox(const HandLook& hand, double rad);

@@ -1,0 +1,192 @@
+#include "widgets/Accessible.h"
+
+#include <QAccessibleWidget>
+#include <QScrollBar>
+
+namespace {
+
+const char* const kDrawingOnly = "kurunDrawingOnly";
+
+// Held by the widget it describes, so that it goes with it.
+class ValueSource : public QObject {
+public:
+    ValueSource(QWidget* w, std::function<QString()> text, std::function<int()> number)
+        : QObject(w), text(std::move(text)), number(std::move(number)) {
+        setObjectName(QStringLiteral("kurunAccessibleValue"));
+    }
+    std::function<QString()> text;
+    std::function<int()> number;
+    QString announced;
+};
+
+ValueSource* sourceOf(const QObject* o) {
+    return o ? o->findChild<ValueSource*>(QStringLiteral("kurunAccessibleValue"),
+                                          Qt::FindDirectChildrenOnly)
+             : nullptr;
+}
+
+QAccessible::Role roleOf(QWidget* w) {
+    if (auto* area = qobject_cast<AccessibleArea*>(w)) return area->role();
+    if (qobject_cast<QScrollBar*>(w)) return QAccessible::ScrollBar;
+    return QAccessible::Graphic;
+}
+
+// A value in words is served as the part's text too: AT-SPI's value is a number only, and a
+// screen reader reads a part's text after its name.
+class ValueAccessible : public QAccessibleWidget,
+                        public QAccessibleValueInterface,
+                        public QAccessibleTextInterface {
+public:
+    explicit ValueAccessible(QWidget* w) : QAccessibleWidget(w, roleOf(w)) {}
+
+    // The text: the value in words, read only, with no selection and no cursor to move.
+    QString text(int start, int end) const override { return valueText().mid(start, end - start); }
+    int characterCount() const override { return int(valueText().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return 0; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            if (ValueSource* s = sourceOf(object())) return s->text();
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        ValueSource* s = sourceOf(object());
+        if (t == QAccessible::ValueInterface && s && s->number)
+            return static_cast<QAccessibleValueInterface*>(this);
+        if (t == QAccessible::TextInterface && s && !s->number)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override {
+        ValueSource* s = sourceOf(object());
+        return s && s->number ? QVariant(s->number()) : QVariant();
+    }
+    void setCurrentValue(const QVariant&) override {} // the child moves the bar itself
+    QVariant maximumValue() const override { return bar() ? bar()->maximum() : QVariant(); }
+    QVariant minimumValue() const override { return bar() ? bar()->minimum() : QVariant(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    QScrollBar* bar() const { return qobject_cast<QScrollBar*>(object()); }
+    QString valueText() const {
+        ValueSource* s = sourceOf(object());
+        return s ? s->text() : QString();
+    }
+};
+
+bool drawingOnly(const QWidget* w) {
+    return w->property(kDrawingOnly).toBool();
+}
+
+// A widget whose children include layers that only draw: a screen reader meets its controls
+// and accessible areas, never the layers under them.
+class LayeredAccessible : public QAccessibleWidget {
+public:
+    explicit LayeredAccessible(QWidget* w) : QAccessibleWidget(w) {}
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> c = shown();
+        return index >= 0 && index < c.size() ? QAccessible::queryAccessibleInterface(c[index])
+                                               : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(shown().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QList<QWidget*> c = shown();
+        for (auto it = c.rbegin(); it != c.rend(); ++it)
+            if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(*it);
+                i && i->rect().contains(x, y))
+                return i;
+        return nullptr;
+    }
+
+private:
+    QList<QWidget*> shown() const {
+        QList<QWidget*> out;
+        for (QObject* o : widget()->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !drawingOnly(w))
+                out << w;
+        return out;
+    }
+};
+
+QAccessibleInterface* factory(const QString&, QObject* o) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) return nullptr;
+    if (sourceOf(w)) return new ValueAccessible(w);
+    for (QObject* c : w->children())
+        if (auto* cw = qobject_cast<QWidget*>(c); cw && drawingOnly(cw))
+            return new LayeredAccessible(w);
+    return nullptr;
+}
+
+void installFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+void setAccessibleValue(QWidget* w, std::function<QString()> text, std::function<int()> number) {
+    installFactory();
+    delete sourceOf(w);
+    new ValueSource(w, std::move(text), std::move(number));
+    // An interface made before (a widget's construction can ask for one) is made anew, by
+    // the factory above.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
+        made && !dynamic_cast<ValueAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void markDrawingOnly(QWidget* w) {
+    installFactory();
+    w->setProperty(kDrawingOnly, true);
+    // The parent's interface, if made before, is made anew by the factory, without the layer.
+    if (QWidget* parent = w->parentWidget())
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(parent);
+            made && !dynamic_cast<LayeredAccessible*>(made) && !dynamic_cast<ValueAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+AccessibleArea::AccessibleArea(QAccessible::Role role, QWidget* parent)
+    : QWidget(parent), role_(role) {
+    installFactory();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    resizeEvent(nullptr);
+}
+
+void AccessibleArea::resizeEvent(QResizeEvent*) {
+    // Over the views, repainted with them at one pixel only, so that drawing there stays cheap.
+    setMask(QRegion(0, 0, 1, 1));
+}
+
+void notifyAccessibleValues(QWidget* root) {
+    if (!QAccessible::isActive()) return;
+    for (ValueSource* s :
+         root->findChildren<ValueSource*>(QStringLiteral("kurunAccessibleValue"))) {
+        const QString now = s->text();
+        if (now == s->announced) continue;
+        s->announced = now;
+        QAccessibleValueChangeEvent e(s->parent(), now);
+        QAccessible::updateAccessibility(&e);
+    }
+}

@@ -1,0 +1,36 @@
+// What assistive technology (a screen reader through AT-SPI) hears of the program's own parts:
+// values that say what a child sees, and stand-ins for parts that the views only paint.
+#pragma once
+#include <QAccessible>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// Gives `w` a value for assistive technology: `text` as it is read out and, for a scroll bar,
+// `number` as its current value (what the child sees, not the bar's inner position).
+void setAccessibleValue(QWidget* w, std::function<QString()> text,
+                        std::function<int()> number = {});
+
+// Leaves `w`, a layer that only draws what lies under its parent's controls, out of what
+// assistive technology meets among its parent's children.
+void markDrawingOnly(QWidget* w);
+
+// A part that a view paints (the digital read-out) made known to assistive technology: a widget
+// that takes no focus, no mouse and paints nothing, at the part's place.
+class AccessibleArea : public QWidget {
+    Q_OBJECT
+public:
+    AccessibleArea(QAccessible::Role role, QWidget* parent);
+    QAccessible::Role role() const { return role_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QAccessible::Role role_;
+};
+
+// Tells assistive technology of every value under `root` that changed since the last call;
+// nothing while no assistive technology listens.
+void notifyAccessibleValues(QWidget* root);
