@@ -188,6 +188,7 @@ Changes putQuestion(State& s, const Phrases& p) {
         return QuestionPanel | kDigitsShown | kThumbs;
     case QuestionKind::WordsGiven:
     case QuestionKind::OffsetFromNow:
+    case QuestionKind::ByEar:
         break;
     }
     return QuestionPanel; // the child sets both sides from scratch

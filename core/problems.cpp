@@ -36,6 +36,7 @@ Mondai drawQuestion(QuestionKind kind, int unit, Random& rng) {
     switch (kind) {
     case QuestionKind::HandsGiven:
     case QuestionKind::DigitsGiven:
+    case QuestionKind::ByEar:
         q.qh = s16(rng.random(24));
         q.qm = s16(unit * rng.random(k));
         return q;

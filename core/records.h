@@ -13,7 +13,10 @@ enum class QuestionKind : int16_t {
     OffsetFromHands = 3,  // the digits set to the hands' time moved forward or back
     OffsetFromDigits = 4, // the hands set to the digits' time moved forward or back
     OffsetFromNow = 5,    // both set to the time of "←今→" moved forward or back
+    ByEar = 6,            // the program says the time; the child sets the hands (course.byEar)
 };
+// The kinds NOBARIK.SET can ask (TrunsferBuffer::qtype); the later ones are chosen in the
+// second settings file (core/course.h).
 constexpr int kQuestionKinds = 6;
 
 // Settings record: the words move one to one to the settings dialog's controls, which transfer

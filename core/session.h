@@ -49,6 +49,8 @@ public:
     void start(const dostime_t& now, const TrunsferBuffer& settings, bool readingShown);
     // The settings as the teacher's dialog left them (the save choice among them).
     void setSettings(const TrunsferBuffer& tb) { s_.tb = tb; }
+    // The choices of the second settings file.
+    void setCourse(const CourseSettings& c) { s_.course = c; }
     // The end-of-test dialog's choice.
     void setEndChoice(const EndBuffer& eb) { s_.quiz.eb = eb; }
     void setReadingShown(bool on) { s_.modes.yomi = on; }

@@ -1,6 +1,7 @@
 // The window's state in records grouped by what they describe, with the old names of the
 // fields. Plain data of the core: the moves (core/moves.h) work on them without a window.
 #pragma once
+#include "core/course.h"
 #include "core/dostime.h"
 #include "core/records.h"
 
@@ -67,6 +68,7 @@ struct TestRun {
 // The whole state the window owns.
 struct State {
     TrunsferBuffer tb{}; // the settings, as the settings dialog and the file hold them
+    CourseSettings course; // the choices of the second file (the grade-1 path, the hints)
     HandsTime hands;
     ReadOut readout;
     Modes modes;
