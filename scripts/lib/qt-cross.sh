@@ -9,16 +9,28 @@ kurun_sudo() {
     if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
 }
 
-# Installs the named Debian packages that are missing.
-kurun_apt_install() {
-    local missing=() p
+# Installs the named Debian packages that are missing. The web and Windows builds run side by
+# side in CI and apt takes one caller at a time: they queue on a lock of their own (and wait
+# for any other apt user), and each looks again for what is missing once it holds the lock.
+kurun_apt_missing() {
+    local p
     for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    kurun_sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive kurun_sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+kurun_apt_install() {
+    [ -z "$(kurun_apt_missing "$@")" ] && return 0
+    mkdir -p "$KURUN_CACHE"
+    (
+        flock 8
+        local missing
+        mapfile -t missing < <(kurun_apt_missing "$@")
+        [ ${#missing[@]} -eq 0 ] && exit 0
+        echo "Installing: ${missing[*]}"
+        kurun_sudo apt-get -o DPkg::Lock::Timeout=600 update
+        DEBIAN_FRONTEND=noninteractive kurun_sudo apt-get -o DPkg::Lock::Timeout=600 install -y \
+            --no-install-recommends "${missing[@]}"
+    ) 8>"$KURUN_CACHE/.apt.lock"
 }
 
 # Adds a deb-src entry for the archives and suites the machine's deb entries already name,
