@@ -310,8 +310,9 @@ void KurunWindow::noteChanges(Changes c) {
     const State& s = state();
     QStringList names;
     if ((c | kThumbs) == ~Changes{0}) {
-        // A whole picture: the face and the captions first, stopping at the first that fails.
-        for (const char* name : {"BAN", "MINI", "MOJI"}) {
+        // A whole picture: the face (with the minute numerals when the course shows them) and
+        // the captions first, stopping at the first that fails.
+        for (const char* name : {s.course.minuteNumerals ? "BANFUN" : "BAN", "MINI", "MOJI"}) {
             if (!pictures_.picture(QString::fromLatin1(name))) {
                 names << QString::fromLatin1(name);
                 break;

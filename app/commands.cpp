@@ -49,6 +49,8 @@ void KurunWindow::askSettings() {
                             .arg(std::exchange(unusableSettings_, QString())));
     execDialog(std::move(dlg), [this](int) {
         session_.setSettings(dialogTb_);
+        // The course's hints on the face (the minute numerals, the plates hidden) show at once.
+        followState();
         const TrunsferBuffer& tb = state().tb;
         const bool wend = std::any_of(std::begin(tb.qtype), std::end(tb.qtype),
                                       [](uint16_t t) { return t == 1; });

@@ -171,7 +171,8 @@ QImage reduced(const QImage& atOne, const std::optional<QImage>& finer, int reso
 QImage PictureLoader::devicePicture(const QString& name, const QImage& atOne, const QRect& r,
                                     double deviceScale) {
     const QSize face(drawing::kFaceSize, drawing::kFaceSize);
-    if (name == QLatin1String("BAN") && atOne.size() == face && deviceScale > 1.0) {
+    const bool hint = name == QLatin1String("BANFUN");
+    if ((hint || name == QLatin1String("BAN")) && atOne.size() == face && deviceScale > 1.0) {
         // Drawn at the screen's pixels: no finer set is decoded and reduced, which cost most of
         // a start on a 4K screen. Below scale 1 the reduction of the @2x set, whose greys
         // blend the thin marks more softly than a palette could, and costs little there.
@@ -193,6 +194,8 @@ QImage PictureLoader::devicePicture(const QString& name, const QImage& atOne, co
                             reduced(*small, finer[d.digit], resolution, box, deviceScale));
             }
         }
+        p.end();
+        if (hint) drawing::drawMinuteNumerals(out, r, deviceScale);
         return out;
     }
     const int resolution = pictureResolution(deviceScale);

@@ -78,9 +78,9 @@ public:
     virtual std::optional<QImage> pictureAt(const QString& name, int resolution);
     // The picture `name` (`atOne` at its own size) for the device pixels that layout rectangle
     // `r` covers at `deviceScale` (see deviceRect). Above scale 1 the face is drawn from its
-    // vectors at that scale, with the numerals' own pictures on it; the others (and the face
-    // below scale 1) are the smallest finer set at or above the scale, reduced
-    // (pictureForDevice).
+    // vectors at that scale, with the numerals' own pictures on it (BANFUN, the face with the
+    // hint of the minute numerals, with those drawn too); the others (and the faces below
+    // scale 1) are the smallest finer set at or above the scale, reduced (pictureForDevice).
     virtual QImage devicePicture(const QString& name, const QImage& atOne, const QRect& r,
                                  double deviceScale);
     virtual std::optional<QCursor> cursor(const QString& name);

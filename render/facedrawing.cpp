@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -280,7 +281,152 @@ void rowSpans(const QRect& r, const QRect& d, double k, int row, std::vector<Spa
     if (at < n) spans.push_back({at, n, 0});
 }
 
+// The minute numerals' digits: centre lines stroked with round ends, in the face's pixels.
+// An ink box of kDigitW x kDigitH a digit, kDigitGap between the two of a numeral.
+constexpr double kDigitH = 12.0;
+constexpr double kDigitW = 7.0;
+constexpr double kDigitGap = 1.5;
+constexpr double kDigitStroke = 2.0;
+// A numeral's centre lies on its minute's ray, this far from the dial's centre, where the hour
+// hand (120 long) does not reach over it, or nearer where it would come within kNumeralClear
+// pixels of an hour numeral's box.
+constexpr double kMinuteNumeralRadius = 127.0;
+constexpr int kNumeralClear = 3;
+
+// The centre line of digit `digit` (0-5, the digits of 5 ... 55) in the ink box at (x, y).
+QPainterPath digitLine(int digit, double x, double y) {
+    const double a = kDigitStroke / 2;
+    const double l = x + a, r = x + kDigitW - a, t = y + a, b = y + kDigitH - a;
+    const double w = r - l, mid = (l + r) / 2;
+    QPainterPath p;
+    switch (digit) {
+    case 0:
+        p.addEllipse(QRectF(l, t, w, b - t));
+        break;
+    case 1: {
+        const double stem = mid + w * 0.12;
+        p.moveTo(l + w * 0.12, t + (b - t) * 0.2);
+        p.lineTo(stem, t);
+        p.lineTo(stem, b);
+        break;
+    }
+    case 2: {
+        const QRectF bowl(l, t, w, w);
+        p.arcMoveTo(bowl, 165);
+        p.arcTo(bowl, 165, -200);
+        p.lineTo(l, b);
+        p.lineTo(r, b);
+        break;
+    }
+    case 3: {
+        const double upper = w * 0.46, lower = w * 0.5;
+        const QRectF top(mid - upper, t, 2 * upper, 2 * upper);
+        const QRectF bottom(mid - lower, b - 2 * lower, 2 * lower, 2 * lower);
+        p.arcMoveTo(top, 155);
+        p.arcTo(top, 155, -245);
+        p.arcTo(bottom, 90, -300);
+        break;
+    }
+    case 4: {
+        const double stem = l + w * 0.72, bar = t + (b - t) * 0.68;
+        p.moveTo(stem, b);
+        p.lineTo(stem, t);
+        p.lineTo(l, bar);
+        p.lineTo(r, bar);
+        break;
+    }
+    case 5: {
+        const double radius = w * 0.52;
+        const QRectF bowl(mid - radius, b - 2 * radius, 2 * radius, 2 * radius);
+        p.moveTo(r, t);
+        p.lineTo(l + w * 0.06, t);
+        p.lineTo(l, t + (b - t) * 0.45);
+        p.arcTo(bowl, 125, -280);
+        break;
+    }
+    default:
+        break;
+    }
+    return p;
+}
+
+// The top-left corner of minute numeral `minute`'s ink, on whole pixels of the face so that
+// its upright strokes keep one width at scale 1.
+QPointF minuteNumeralInk(int minute) {
+    const double width = minute < 10 ? kDigitW : 2 * kDigitW + kDigitGap;
+    std::vector<QRect> hours;
+    for (int num = 1; num <= 12; ++num)
+        for (const Digit& d : numeralDigits(num))
+            hours.push_back(d.box.adjusted(-kNumeralClear, -kNumeralClear, kNumeralClear,
+                                           kNumeralClear));
+    QPointF at;
+    for (double radius = kMinuteNumeralRadius; radius > 0; radius -= 0.5) {
+        const QPointF c = polar(kCentre, radius, minute * M_PI / 30.0);
+        at = QPointF(std::round(c.x() - width / 2), std::round(c.y() - kDigitH / 2));
+        const QRectF ink(at, QSizeF(width, kDigitH));
+        if (std::none_of(hours.begin(), hours.end(),
+                         [&ink](const QRect& h) { return QRectF(h).intersects(ink); }))
+            break;
+    }
+    return at;
+}
+
 } // namespace
+
+QRect minuteNumeralBox(int minute) {
+    const double width = minute < 10 ? kDigitW : 2 * kDigitW + kDigitGap;
+    const QPointF at = minuteNumeralInk(minute);
+    return QRect(QPoint(static_cast<int>(std::floor(at.x())) - 1,
+                        static_cast<int>(std::floor(at.y())) - 1),
+                 QPoint(static_cast<int>(std::ceil(at.x() + width)),
+                        static_cast<int>(std::ceil(at.y() + kDigitH))));
+}
+
+QPainterPath minuteNumeralShape(int minute) {
+    const QPointF at = minuteNumeralInk(minute);
+    QPainterPath lines;
+    if (minute >= 10) lines.addPath(digitLine(minute / 10, at.x(), at.y()));
+    const double units = minute >= 10 ? at.x() + kDigitW + kDigitGap : at.x();
+    lines.addPath(digitLine(minute % 10, units, at.y()));
+    QPainterPathStroker stroker;
+    stroker.setWidth(kDigitStroke);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    // Curves followed to a fiftieth of a face pixel: smooth at a 4K screen's scale too.
+    stroker.setCurveThreshold(0.02);
+    return stroker.createStroke(lines).simplified();
+}
+
+void drawMinuteNumerals(QImage& face, const QRect& r, double deviceScale) {
+    const QRect fd = deviceRect(r, deviceScale);
+    const int ss = supersampling(deviceScale);
+    for (int minute = 5; minute < 60; minute += 5) {
+        const QRect d = deviceRect(minuteNumeralBox(minute).translated(r.topLeft()), deviceScale);
+        QImage layer(d.width() * ss, d.height() * ss, QImage::Format_ARGB32);
+        layer.fill(QColor(kWhite));
+        {
+            QPainter p(&layer);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
+            p.scale(ss, ss);
+            p.translate(-d.x(), -d.y());
+            p.scale(deviceScale, deviceScale);
+            p.translate(r.x(), r.y());
+            p.setBrush(QColor(kMinuteNumeralColour));
+            p.drawPath(minuteNumeralShape(minute));
+        }
+        QImage ink(d.size(), QImage::Format_RGB32);
+        reduceToPalette(layer, ss, ink, 0);
+        const QPoint at = d.topLeft() - fd.topLeft();
+        for (int y = 0; y < ink.height(); ++y) {
+            if (at.y() + y < 0 || at.y() + y >= face.height()) continue;
+            const auto* from = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(face.scanLine(at.y() + y));
+            for (int x = 0; x < ink.width(); ++x)
+                if (at.x() + x >= 0 && at.x() + x < face.width()) to[at.x() + x] = from[x];
+        }
+    }
+}
 
 QPainterPath disc(QPointF c, double r) {
     QPainterPath p;

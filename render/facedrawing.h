@@ -43,4 +43,18 @@ std::vector<Digit> numeralDigits(int num);
 // known from the geometry; `everyPixel` reduces every pixel, the plain way, for checks.
 QImage faceWithoutNumerals(const QRect& r, double deviceScale, bool everyPixel = false);
 
+// The hint of the minute numerals 5, 10 ... 55: small upright digits of even strokes, in the
+// minute hand's blue, each just inside the hour numeral of its place, where neither the hour
+// numerals (with the white round them) nor the hands' hub crowd them.
+inline constexpr QRgb kMinuteNumeralColour = 0xFF0000FFu;
+// The box on the face (its own pixels) of minute numeral `minute` (5, 10 ... 55): its ink
+// and a pixel round it, all of it white on the face without the hint.
+QRect minuteNumeralBox(int minute);
+// Its shape, in the face's pixels.
+QPainterPath minuteNumeralShape(int minute);
+// Draws the minute numerals onto `face`, the face for the device pixels of layout rectangle
+// `r` at `deviceScale` (as faceWithoutNumerals makes it, numerals included or not): each from
+// its shape on a layer of sub-pixels, reduced to the palette as the face is.
+void drawMinuteNumerals(QImage& face, const QRect& r, double deviceScale);
+
 } // namespace drawing

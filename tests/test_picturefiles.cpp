@@ -2,6 +2,7 @@
 // drawing code that relies on them.
 #include "core/placement.h"
 #include "platform/Services.h"
+#include "render/facedrawing.h"
 #include "tools/picturemaker.h"
 
 #include <QDir>
@@ -64,6 +65,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         QTest::newRow("BAN") << "BAN" << QSize(361, 361);
+        QTest::newRow("BANFUN") << "BANFUN" << QSize(361, 361);
         QTest::newRow("MINI") << "MINI" << QSize(60, 60);
         QTest::newRow("MOJI") << "MOJI" << QSize(60, 60);
         for (const char* g : {"GO0", "GO1", "GO2"})
@@ -129,6 +131,41 @@ private slots:
             for (const QPoint& corner :
                  {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
                 QVERIFY(std::hypot(corner.x() - 180, corner.y() - 180) < 170.0);
+    }
+
+    // The face with the minute numerals is the face with blue ink in each numeral's box, a
+    // box that is white on the face, clear of the hour numerals and the marks: nothing else.
+    void minuteNumeralsAreAddedToTheFace() {
+        const QImage ban = picture(QStringLiteral("BAN"));
+        const QImage hinted = picture(QStringLiteral("BANFUN"));
+        QRegion boxes, hours;
+        for (int num = 1; num <= 12; ++num)
+            for (const drawing::Digit& d : drawing::numeralDigits(num))
+                hours += d.box;
+        for (int minute = 5; minute < 60; minute += 5) {
+            const QRect box = drawing::minuteNumeralBox(minute);
+            QVERIFY(!hours.intersects(box.adjusted(-2, -2, 2, 2)));
+            // On the minute's ray, inside the marks.
+            const double a = minute * M_PI / 30;
+            const QPointF c = QRectF(box).center() - QPointF(180.5, 180.5);
+            QVERIFY(std::abs(std::atan2(c.x(), -c.y()) - (a > M_PI ? a - 2 * M_PI : a)) < 0.05);
+            for (const QPoint& corner :
+                 {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+                QVERIFY(std::hypot(corner.x() - 180, corner.y() - 180) < 165.0);
+            boxes += box;
+            int blue = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    QCOMPARE(ban.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu);
+                    const QRgb c = hinted.pixel(x, y) | 0xFF000000u;
+                    QVERIFY(c == drawing::kMinuteNumeralColour || c == qRgb(255, 255, 255));
+                    blue += c == drawing::kMinuteNumeralColour;
+                }
+            QVERIFY2(blue * 5 > box.width() * box.height(), qPrintable(QString::number(minute)));
+        }
+        for (int y = 0; y < ban.height(); ++y)
+            for (int x = 0; x < ban.width(); ++x)
+                if (!boxes.contains(QPoint(x, y))) QCOMPARE(hinted.pixel(x, y), ban.pixel(x, y));
     }
 
     void faceColours() {

@@ -273,6 +273,62 @@ private slots:
         QCOMPARE(w.canvas().copy(QRect(QPoint(400, 25), pic.size())), pic);
         if (go != 0) QCOMPARE(w.canvas().copy(QRect(QPoint(10, 10), pic.size())), pic);
     }
+
+    // With the hint of the minute numerals the face is its picture with them; without that
+    // picture, the face without them.
+    void theMinuteNumeralsFace_data() {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("BANFUN") << false;
+        QTest::newRow("BANFUN missing") << true;
+    }
+    void theMinuteNumeralsFace() {
+        QFETCH(bool, missing);
+        World w(10, 8, 0, [missing](World& x) {
+            if (missing) x.pictures->missing = QStringList{QStringLiteral("BANFUN")};
+        });
+        w.show();
+        w.win->stateForTests().course.minuteNumerals = true;
+        w.win->followState();
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+        QCOMPARE(differingOutside(w.canvas(), QRect(10, 10, 361, 361), handsAndPlate(*w.win),
+                                  picture(missing ? "BAN" : "BANFUN")),
+                 0);
+        QVERIFY(w.boxes->calls.empty());
+    }
+
+    // Hidden plates leave the face's own green corner, framed or not, on either half of the
+    // day; the plate at the read-out stays.
+    void hiddenPlatesLeaveTheFacesCorner_data() {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("faintHour"); // the right answer's hour shown faint, or -1
+        QTest::newRow("morning") << 10 << -1;
+        QTest::newRow("afternoon") << 14 << -1;
+        QTest::newRow("morning, the answer in the afternoon") << 10 << 22;
+        QTest::newRow("afternoon, the answer in the morning") << 14 << 2;
+    }
+    void hiddenPlatesLeaveTheFacesCorner() {
+        QFETCH(int, hour);
+        QFETCH(int, faintHour);
+        World w(10, 8);
+        w.show();
+        setHands(*w.win, hour, 8);
+        State& s = w.win->stateForTests();
+        s.quiz.kji = static_cast<int16_t>(faintHour);
+        s.quiz.kfun = 30;
+        w.win->followState();
+        const QImage shown = w.freshPaint();
+        s.course.anyHalfOfDay = s.course.platesHidden = true;
+        w.win->followState();
+        const QImage corner = picture("BAN").copy(0, 0, 64, 40);
+        for (const QImage& img : {w.canvas(), w.screen()}) {
+            QCOMPARE(img.copy(10, 10, 64, 40), corner);
+            QCOMPARE(img.copy(400, 25, 54, 38), shown.copy(400, 25, 54, 38));
+        }
+        s.course.platesHidden = false;
+        w.win->followState();
+        QCOMPARE(differingPixels(w.screen(), shown), 0);
+        QCOMPARE(differingPixels(w.freshPaint(), shown), 0);
+    }
 };
 
 QTEST_MAIN(TestPictures)

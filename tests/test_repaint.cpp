@@ -112,6 +112,46 @@ private slots:
         QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
     }
 
+    // A change of the course's hints on the face repaints the face (the minute numerals) or
+    // the plate's box alone (the plates hidden), and the screen shows them.
+    void courseRepaintsTheFace_data() {
+        QTest::addColumn<bool>("numerals");
+        QTest::addColumn<QRect>("within"); // what may be repainted
+        QTest::newRow("minute numerals") << true << QRect(0, 0, 390, 390);
+        QTest::newRow("plates hidden") << false << QRect(9, 9, 66, 42);
+    }
+    void courseRepaintsTheFace() {
+        QFETCH(bool, numerals);
+        QFETCH(QRect, within);
+        World w(10, 8);
+        w.show();
+        settle();
+        for (bool on : {true, false}) {
+            PaintLog log(*w.win);
+            CourseSettings& c = w.win->stateForTests().course;
+            c.minuteNumerals = numerals && on;
+            c.anyHalfOfDay = c.platesHidden = !numerals && on;
+            w.win->followState();
+            settle();
+            QVERIFY(!log.client.isEmpty());
+            QVERIFY(within.contains(log.client.boundingRect()));
+            if (numerals) QVERIFY(log.client.contains(QRect(10, 10, 361, 361)));
+            QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+        }
+    }
+
+    // The settings dialog, once closed, has the views follow the course it leaves.
+    void settingsShowTheCourse() {
+        World w(10, 8);
+        w.show();
+        settle();
+        w.win->stateForTests().course.minuteNumerals = true;
+        w.dialogs->scripts.push_back([](TemplateDialog& d) { d.press(IDOK); });
+        w.win->performCommand(1001);
+        QCOMPARE(w.dialogs->opened, QStringList{"SETDLG"});
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+    }
+
     // Following a state that changed nothing repaints nothing.
     void followingNoChangeRepaintsNothing() {
         World w(10, 8);

@@ -6,6 +6,7 @@
 #include "widgets/HelpViewer.h"
 #include "idioms/Message.h"
 #include "render/PictureScaling.h"
+#include "render/facedrawing.h"
 #include "widgets/Scale.h"
 #include "dialogs/SetDLG.h"
 #include "tests/support/Gestures.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -339,36 +341,68 @@ private slots:
     // sets: at a whole scale it is that set, pixel for pixel; between them it differs from the
     // finest set's reduction only along the edges (a palette grey where the reduction mixed),
     // and its numerals are their own pictures at that place, so that a repaired one is seamless.
+    // So too the face with the minute numerals (BANFUN).
     void theFaceIsDrawnAtTheScale_data() {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<double>("s");
         QTest::addColumn<bool>("whole");
-        QTest::newRow("0.8 (the @2x set reduced)") << 0.8 << true;
-        QTest::newRow("1.37") << 1.37 << false;
-        QTest::newRow("2") << 2.0 << true;
-        QTest::newRow("3") << 3.0 << true;
-        QTest::newRow("5.5") << 5.5 << false;
+        for (const char* name : {"BAN", "BANFUN"}) {
+            const QString n = QString::fromLatin1(name);
+            auto row = [&n](const char* scale, double s, bool whole) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(n, QLatin1String(scale))))
+                    << n << s << whole;
+            };
+            row("0.8 (the @2x set reduced)", 0.8, true);
+            row("1.37", 1.37, false);
+            row("2", 2.0, true);
+            row("3", 3.0, true);
+            row("5.5", 5.5, false);
+        }
     }
     void theFaceIsDrawnAtTheScale() {
+        QFETCH(QString, name);
         QFETCH(double, s);
         QFETCH(bool, whole);
         PictureLoader loader;
         const QRect at(10, 10, 361, 361);
-        const QImage face = loader.devicePicture(QStringLiteral("BAN"),
-                                                 *loader.picture(QStringLiteral("BAN")), at, s);
+        const QImage face = loader.devicePicture(name, *loader.picture(name), at, s);
         const int k = pictureResolution(s);
-        const QImage reduced =
-            pictureForDevice(*loader.pictureAt(QStringLiteral("BAN"), k), k, at, s);
+        const QImage reduced = pictureForDevice(*loader.pictureAt(name, k), k, at, s);
         QCOMPARE(face.size(), deviceRect(at, s).size());
+        const QPoint origin = deviceRect(at, s).topLeft();
+        // Off a whole scale the minute numerals, blue on white, have no greys between: the
+        // reduction mixes their edges where the drawing has either colour. There the drawing
+        // is blue or white, with as much blue as the reduction within a fifth.
+        QRegion minuteNumerals;
+        if (name == QLatin1String("BANFUN") && !whole) {
+            for (int minute = 5; minute < 60; minute += 5) {
+                const QRect d =
+                    deviceRect(drawing::minuteNumeralBox(minute).translated(at.topLeft()), s)
+                        .translated(-origin);
+                minuteNumerals += d;
+                int blue = 0;
+                double mixed = 0;
+                for (int y = d.top(); y <= d.bottom(); ++y)
+                    for (int x = d.left(); x <= d.right(); ++x) {
+                        const QRgb c = face.pixel(x, y) | 0xFF000000u;
+                        QVERIFY(c == drawing::kMinuteNumeralColour || c == qRgb(255, 255, 255));
+                        blue += c == drawing::kMinuteNumeralColour;
+                        mixed += (255 - qRed(reduced.pixel(x, y))) / 255.0;
+                    }
+                QVERIFY2(std::abs(blue - mixed) < mixed / 5,
+                         qPrintable(QStringLiteral("%1: %2, %3").arg(minute).arg(blue).arg(mixed)));
+            }
+        }
         int differ = 0;
         for (int y = 0; y < face.height(); ++y)
             for (int x = 0; x < face.width(); ++x)
-                differ += face.pixel(x, y) != reduced.pixel(x, y);
+                differ += face.pixel(x, y) != reduced.pixel(x, y) &&
+                          !minuteNumerals.contains(QPoint(x, y));
         if (whole)
             QCOMPARE(differ, 0);
         else
             QVERIFY2(differ * 100 < face.width() * face.height(),
                      qPrintable(QString::number(differ)));
-        const QPoint origin = deviceRect(at, s).topLeft();
         for (int num = 1; num <= 12; ++num) {
             const QPoint c = numeralCentre(num);
             for (int x :
@@ -379,6 +413,85 @@ private slots:
                 const QImage device = loader.devicePicture(name, *loader.picture(name), r, s);
                 QCOMPARE(device, face.copy(deviceRect(r, s).translated(-origin)));
             }
+        }
+    }
+
+    // The course's hints on the face, at scales 1, 2, 3 and a 4K window's: the minute numerals
+    // put their blue at each of their places and change nothing else; hidden plates leave the
+    // face's own green corner; each shows on the screen as soon as the views follow; with
+    // neither the picture is what it was, and so with the choices that do not touch the face.
+    void faceHints_data() {
+        QTest::addColumn<QSize>("window"); // empty: the layout at its own size
+        QTest::addColumn<double>("s");
+        QTest::newRow("1") << QSize() << 1.0;
+        QTest::newRow("2") << QSize() << 2.0;
+        QTest::newRow("3") << QSize() << 3.0;
+        QTest::newRow("3840x2160") << QSize(3840, 2160) << 0.0;
+    }
+    void faceHints() {
+        QFETCH(QSize, window);
+        QFETCH(double, s);
+        // At 10:08 the minute hand passes between the numerals 5 and 10, far from both.
+        auto w = window.isEmpty() ? scaledWorld(s) : fittedWorld(window);
+        QVERIFY(w);
+        const double k = w->win->client()->scale() * w->win->devicePixelRatioF();
+        const QString scale = window.isEmpty() ? QString::number(s) : QStringLiteral("4K");
+        auto course = [&w](auto set) {
+            CourseSettings& c = w->win->stateForTests().course;
+            c = CourseSettings{};
+            set(c);
+            w->win->followState();
+            QCOMPARE(seams(*w), 0);
+        };
+        const QImage plain = w->freshPaint();
+        // The device pixels of a place of the face picture, and one more round them.
+        auto onDevice = [k](const QRect& r) {
+            return deviceRect(r.translated(10, 10), k).adjusted(-1, -1, 1, 1);
+        };
+        QRegion numerals;
+        for (int minute = 5; minute < 60; minute += 5)
+            numerals += onDevice(drawing::minuteNumeralBox(minute));
+
+        course([](CourseSettings& c) { c.minuteNumerals = true; });
+        const QImage hinted = w->freshPaint();
+        saveRender(hinted, QStringLiteral("face-minute-numerals-%1").arg(scale));
+        for (int minute = 5; minute < 60; minute += 5) {
+            const QRect d = onDevice(drawing::minuteNumeralBox(minute));
+            const int ink = countColour(hinted, d, drawing::kMinuteNumeralColour);
+            QVERIFY2(ink * 8 > d.width() * d.height(), qPrintable(QString::number(minute)));
+            QCOMPARE(countColour(plain, d, drawing::kMinuteNumeralColour), 0);
+        }
+        int elsewhere = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (!numerals.contains(QPoint(x, y)))
+                    elsewhere += plain.pixel(x, y) != hinted.pixel(x, y);
+        QCOMPARE(elsewhere, 0);
+
+        course([](CourseSettings& c) { c.anyHalfOfDay = c.platesHidden = true; });
+        const QImage hidden = w->freshPaint();
+        saveRender(hidden, QStringLiteral("face-plates-hidden-%1").arg(scale));
+        const QRect plate = deviceRect(QRect(10, 10, 54, 38), k);
+        QCOMPARE(countColour(hidden, plate, qRgb(0, 128, 0)), plate.width() * plate.height());
+        QVERIFY(countColour(plain, plate, qRgb(255, 255, 255)) > 0);
+        QVERIFY(differingPixels(hidden.copy(plate), plain.copy(plate)) > 0);
+        QCOMPARE(differingPixels(hidden, plain, nullptr) - differingPixels(hidden.copy(plate),
+                                                                           plain.copy(plate)),
+                 0);
+
+        // The plates hide only when the half of the day is left out; the other choices leave
+        // the face alone.
+        for (auto set : std::vector<std::function<void(CourseSettings&)>>{
+                 [](CourseSettings&) {},
+                 [](CourseSettings& c) { c.platesHidden = true; },
+                 [](CourseSettings& c) { c.anyHalfOfDay = true; },
+                 [](CourseSettings& c) {
+                     c.level = Level::HalfHours;
+                     c.hanReading = c.grade1Words = c.nearestNumeral = c.byEar = true;
+                     c.stepUpRun = 3;
+                 }}) {
+            course(set);
+            QCOMPARE(differingPixels(w->freshPaint(), plain), 0);
         }
     }
 

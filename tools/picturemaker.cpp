@@ -248,13 +248,16 @@ std::vector<QImage> makeDigits(const Fonts& fonts, int k) {
 // ---------------------------------------------------------------------------------------------
 // Face: 361 x 361, dial centre at the middle pixel (180, 180).
 
-QImage makeFace(const std::vector<QImage>& digits, int k) {
-    QImage face =
-        drawing::faceWithoutNumerals(QRect(0, 0, drawing::kFaceSize, drawing::kFaceSize), k);
+// `minuteNumerals`: with the hint of the minute numerals (BANFUN), drawn as the program draws
+// it at any other scale.
+QImage makeFace(const std::vector<QImage>& digits, int k, bool minuteNumerals = false) {
+    const QRect whole(0, 0, drawing::kFaceSize, drawing::kFaceSize);
+    QImage face = drawing::faceWithoutNumerals(whole, k);
     // The numerals are the digit pictures themselves, where the program repaints them.
     for (int num = 1; num <= 12; ++num)
         for (const drawing::Digit& d : drawing::numeralDigits(num))
             paste(face, digits[d.digit], k * d.box.x(), k * d.box.y());
+    if (minuteNumerals) drawing::drawMinuteNumerals(face, whole, k);
     return face;
 }
 
@@ -494,6 +497,7 @@ std::vector<Made> makeAll(QString* error) {
         };
         const std::vector<QImage> digits = makeDigits(fonts, k);
         out.push_back({path(QStringLiteral("BAN")), toIndexed(makeFace(digits, k))});
+        out.push_back({path(QStringLiteral("BANFUN")), toIndexed(makeFace(digits, k, true))});
         out.push_back({path(QStringLiteral("MINI")), toIndexed(makeMini(k))});
         out.push_back({path(QStringLiteral("MOJI")), toIndexed(makeMoji(digits, k))});
         out.push_back({path(QStringLiteral("GO0")), toIndexed(makePlate(fonts, {}, {}, k))});

@@ -22,6 +22,10 @@ void drawHand(Hdc& hdc, const HandLook& hand, double rad) {
 QString plateName(int g) {
     return QStringLiteral("GO%1").arg(g);
 }
+
+QString faceName(const State& s) {
+    return s.course.minuteNumerals ? QStringLiteral("BANFUN") : QStringLiteral("BAN");
+}
 } // namespace
 
 double secondAngle(int s) {
@@ -49,15 +53,28 @@ FaceView::Shown FaceView::fromState() const {
     now.second = s.modes.move ? s.tnow.second : -1;
     now.faintHour = s.quiz.kji;
     now.faintMinute = s.quiz.kji >= 0 ? s.quiz.kfun : 0;
-    now.plate = s.hands.go;
-    now.framed = s.quiz.kji >= 0 && s.hands.go != Plate24 && halfOfDay(s.quiz.kji) != s.hands.go;
+    if (plateShown()) {
+        now.plate = s.hands.go;
+        now.framed =
+            s.quiz.kji >= 0 && s.hands.go != Plate24 && halfOfDay(s.quiz.kji) != s.hands.go;
+    }
+    now.minuteNumerals = s.course.minuteNumerals;
     return now;
+}
+
+bool FaceView::plateShown() const {
+    return !(state_.course.anyHalfOfDay && state_.course.platesHidden);
 }
 
 void FaceView::follow() {
     const Shown now = fromState();
     if (now == shown_) return;
     const Shown was = std::exchange(shown_, now);
+    if (was.minuteNumerals != now.minuteNumerals) {
+        // Another face picture: all of it.
+        updateLayout(layoutRect());
+        return;
+    }
     if (was.minute != now.minute || was.hour != now.hour) {
         if (was.minute >= 0) {
             updateLayout(handBox(kMinuteHand, minuteAngle(was.minute)));
@@ -82,9 +99,14 @@ void FaceView::follow() {
 
 void FaceView::paintContent(Hdc& hdc, const QRect& dirty) {
     const State& s = state_;
-    pictures_.draw(hdc, QStringLiteral("BAN"), layout::kFacePicture.x, layout::kFacePicture.y);
+    // Without its picture of the minute numerals the face is drawn without them.
+    if (!pictures_.draw(hdc, faceName(s), layout::kFacePicture.x, layout::kFacePicture.y) &&
+        s.course.minuteNumerals)
+        pictures_.draw(hdc, QStringLiteral("BAN"), layout::kFacePicture.x, layout::kFacePicture.y);
     const Point16 plate = layout::kHandsPlate;
-    if (dirty.intersects(kPlateArea) && pictures_.draw(hdc, plateName(s.hands.go), plate.x, plate.y)) {
+    // A hidden plate leaves the face's own green corner there.
+    if (dirty.intersects(kPlateArea) && plateShown() &&
+        pictures_.draw(hdc, plateName(s.hands.go), plate.x, plate.y)) {
         // After an answer on the wrong half of the day the faint hands lie under the child's:
         // the plate to turn is framed instead, in the faint hour hand's colour, inside its own
         // picture.

@@ -1,6 +1,7 @@
-// The clock face: the dial, the hands' plate (framed when the right answer lies on the other
-// half of the day), the faint right-answer hands, the hour and minute hands and, while the
-// live clock runs, the second hand inverted over the finished face.
+// The clock face: the dial (with the minute numerals when the course asks for that hint), the
+// hands' plate (framed when the right answer lies on the other half of the day; none when the
+// course hides the plates), the faint right-answer hands, the hour and minute hands and, while
+// the live clock runs, the second hand inverted over the finished face.
 #pragma once
 #include "views/LayoutView.h"
 
@@ -20,11 +21,14 @@ private:
         int minute = -1, hour = -1; // the hands' time (hour 0-23)
         int second = -1;            // the second hand's second, -1 without it
         int faintHour = -1, faintMinute = 0;
-        int plate = -1;
+        int plate = -1; // -1 also while the plates are hidden
         bool framed = false;
+        bool minuteNumerals = false; // the face picture with the minute numerals
         bool operator==(const Shown&) const = default;
     };
     Shown fromState() const;
+    // The plate is drawn (not hidden by the course).
+    bool plateShown() const;
     Shown shown_;
 };
 
