@@ -50,13 +50,13 @@ QStringList csvHeader() {
             QStringLiteral("回"),     QStringLiteral("問題"),       QStringLiteral("種類"),
             QStringLiteral("出題"),   QStringLiteral("正しい時刻"), QStringLiteral("はり"),
             QStringLiteral("すうじ"), QStringLiteral("結果"),       QStringLiteral("まちがい"),
-            QStringLiteral("秒")};
+            QStringLiteral("秒"),     QStringLiteral("レベル")};
 }
 
 QStringList csvFields(const AnswerEntry& e) {
-    // The times as put: the given time, and the offset where the kind has one.
+    // The times as put: the given time, and the offset where the kind has one (by ear, none).
     QString put = clockText({e.put.qh, e.put.qm});
-    if (e.put.type >= 2)
+    if (e.put.type >= 2 && e.put.type < kQuestionKinds)
         put += QStringLiteral(" %1%2:%3")
                    .arg(e.put.dh < 0 || e.put.dm < 0 ? QStringLiteral("-") : QStringLiteral("+"))
                    .arg(std::abs(e.put.dh))
@@ -73,7 +73,8 @@ QStringList csvFields(const AnswerEntry& e) {
             clockText(e.digits),
             outcomeName(e.outcome),
             mistakeName(e.mistake),
-            QString::number(e.seconds)};
+            QString::number(e.seconds),
+            levelName(e.level)};
     for (QString& f : fields)
         f = spreadsheetText(f);
     return fields;
