@@ -62,19 +62,19 @@ QStringList csvFields(const AnswerEntry& e) {
                    .arg(std::abs(e.put.dh))
                    .arg(std::abs(e.put.dm), 2, 10, QLatin1Char('0'));
     QStringList fields{recordStamp(e.at),
-            e.child,
-            testLabel(e.testNumber),
-            roundName(e.round),
-            QString::number(e.question),
-            kindName(e.put.type),
-            put,
-            clockText(e.target),
-            clockText(e.hands),
-            clockText(e.digits),
-            outcomeName(e.outcome),
-            mistakeName(e.mistake),
-            QString::number(e.seconds),
-            levelName(e.level)};
+                       e.child,
+                       testLabel(e.testNumber),
+                       roundName(e.round),
+                       QString::number(e.question),
+                       kindName(e.put.type),
+                       put,
+                       clockText(e.target),
+                       clockText(e.hands),
+                       clockText(e.digits),
+                       outcomeName(e.outcome),
+                       mistakeName(e.mistake),
+                       QString::number(e.seconds),
+                       levelName(e.level)};
     for (QString& f : fields)
         f = spreadsheetText(f);
     return fields;

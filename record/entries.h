@@ -75,7 +75,7 @@ ClockTime fromClockText(const QString& s); // 0:00 for a text that is no time
 // The stable key of a mistake inside the file, and back (None for an unknown key).
 QString mistakeKey(Mistake m);
 Mistake mistakeFromKey(const QString& key);
-constexpr int kKinds = 7; // QuestionKind::HandsGiven … QuestionKind::ByEar
+constexpr int kKinds = 7;    // QuestionKind::HandsGiven … QuestionKind::ByEar
 constexpr int kMistakes = 7; // Mistake::None … Mistake::OffsetReversed
 
 // The class list as the teacher typed it: one name a line, blank lines and spaces around

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <chrono>
 #include <dirent.h>
 #include <optional>
 #include <unistd.h>
@@ -140,10 +141,10 @@ QString levelSql(int format) {
     return format >= 2 ? QStringLiteral("level") : QStringLiteral("0");
 }
 
-QString validAnswerSql(int format) {
-    static const std::array<QString, kRecordFormat> sqls = [] {
-        std::array<QString, kRecordFormat> out;
-        for (int f = 1; f <= kRecordFormat; ++f) out[size_t(f - 1)] = QStringList{
+namespace {
+// validAnswerSql of a file of format `f`.
+QString validSqlOf(int f) {
+    return QStringList{
         // A real date and time: SQLite's date() and time() give back only what they can read,
         // and a modifier moves a day past the month's end (02-30) into the next month.
         QStringLiteral("typeof(at) = 'text' AND length(at) = 19 AND substr(at, 11, 1) = ' ' AND "
@@ -167,6 +168,14 @@ QString validAnswerSql(int format) {
         clockSql(QStringLiteral("hands")),
         clockSql(QStringLiteral("digits")),
     }.join(QStringLiteral(" AND "));
+}
+} // namespace
+
+QString validAnswerSql(int format) {
+    static const std::array<QString, kRecordFormat> sqls = [] {
+        std::array<QString, kRecordFormat> out;
+        for (int f = 1; f <= kRecordFormat; ++f)
+            out[size_t(f - 1)] = validSqlOf(f);
         return out;
     }();
     return sqls[size_t(std::clamp(format, 1, kRecordFormat) - 1)];
@@ -212,7 +221,11 @@ RecordProblem openAccountRecord(const FolderHandle& records, const QString& name
         p != RecordProblem::None)
         return p;
     const QString file = recordFileName(accountOfFolderName(name));
-    const qint64 lookedAt = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    // To the nanosecond, as the file's times are: a clock cut to the millisecond could read
+    // earlier than a write made just before it.
+    const qint64 lookedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
     const EntryStat seen = statIn(*r.folder, file);
     if (!seen.exists) return RecordProblem::Failed;
     if (!seen.regular) return RecordProblem::Unsafe;

@@ -132,16 +132,16 @@ void classPage(QPainter& p, QRectF area, const Figures& f, const DateFilter& fil
         p.drawText(QRectF(area.left(), legendTop + smallLine * 2, area.width(), smallLine),
                    Qt::AlignLeft, legend.mid(6).join(QStringLiteral("　")));
     p.restore();
-    drawRecordChart(p,
-                    QRectF(area.left(), legendTop + smallLine * legendLines + line, area.width(),
-                           chartHeight),
-                    f);
+    drawRecordChart(
+        p,
+        QRectF(area.left(), legendTop + smallLine * legendLines + line, area.width(), chartHeight),
+        f);
 }
 
 void childPage(QPainter& p, QRectF area, const Figures& f, const QString& child,
                const DateFilter& filter) {
-    const ChildFigures c = f.children.isEmpty() ? ChildFigures{child, {}, {}, Level::Units}
-                                            : f.children.front();
+    const ChildFigures c =
+        f.children.isEmpty() ? ChildFigures{child, {}, {}, Level::Units} : f.children.front();
     QString sub = QStringLiteral("%1　%2問（正解 %3問），テスト %4回")
                       .arg(periodText(filter))
                       .arg(f.answered)

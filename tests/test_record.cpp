@@ -211,16 +211,18 @@ void writeFormat1(const QString& path, int rows) {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "format1");
     db.setDatabaseName(path);
     QVERIFY(db.open());
-    const QStringList statements{
-        "PRAGMA journal_mode=DELETE", QStringLiteral("PRAGMA application_id=%1").arg(0x4B52554E),
-        "PRAGMA user_version=1", R"(
+    const QStringList statements{"PRAGMA journal_mode=DELETE",
+                                 QStringLiteral("PRAGMA application_id=%1").arg(0x4B52554E),
+                                 "PRAGMA user_version=1",
+                                 R"(
 CREATE TABLE answers(
     id INTEGER PRIMARY KEY, at TEXT NOT NULL, child TEXT NOT NULL, test INTEGER NOT NULL,
     round INTEGER NOT NULL, question INTEGER NOT NULL, kind INTEGER NOT NULL,
     qh INTEGER NOT NULL, qm INTEGER NOT NULL, dh INTEGER NOT NULL, dm INTEGER NOT NULL,
     target TEXT NOT NULL, hands TEXT NOT NULL, digits TEXT NOT NULL,
     outcome INTEGER NOT NULL, mistake TEXT NOT NULL, seconds INTEGER NOT NULL))",
-        "\nCREATE INDEX answers_at ON answers(at)", R"(
+                                 "\nCREATE INDEX answers_at ON answers(at)",
+                                 R"(
 CREATE TABLE scores(
     id INTEGER PRIMARY KEY, at TEXT NOT NULL, child TEXT NOT NULL, test INTEGER NOT NULL,
     round INTEGER NOT NULL, score INTEGER NOT NULL))"};
@@ -232,11 +234,10 @@ CREATE TABLE scores(
         q.prepare("INSERT INTO answers(at, child, test, round, question, kind, qh, qm, dh, dm, "
                   "target, hands, digits, outcome, mistake, seconds) "
                   "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,coalesce(?,''),?)");
-        for (const QVariant& v : QVariantList{recordStamp(e.at), e.child, e.testNumber,
-                                              int(e.round), e.question, e.put.type % 6, e.put.qh,
-                                              e.put.qm, e.put.dh, e.put.dm, clockText(e.target),
-                                              clockText(e.hands), clockText(e.digits),
-                                              int(e.outcome), mistakeKey(e.mistake), e.seconds})
+        for (const QVariant& v : QVariantList{
+                 recordStamp(e.at), e.child, e.testNumber, int(e.round), e.question, e.put.type % 6,
+                 e.put.qh, e.put.qm, e.put.dh, e.put.dm, clockText(e.target), clockText(e.hands),
+                 clockText(e.digits), int(e.outcome), mistakeKey(e.mistake), e.seconds})
             q.addBindValue(v);
         QVERIFY(q.exec());
     }
@@ -1267,8 +1268,8 @@ private slots:
             auto f = openRecord(dir.path(), QStringLiteral("pupil"));
             QVERIFY(f);
             for (const Row& r : rows) {
-                written << entry(QString::fromUtf8(r.child), r.kind, Outcome::Right,
-                                 Mistake::None, at(r.day, 9, int(written.size())));
+                written << entry(QString::fromUtf8(r.child), r.kind, Outcome::Right, Mistake::None,
+                                 at(r.day, 9, int(written.size())));
                 written.back().level = r.level;
                 QVERIFY(f->add(written.back()));
             }
@@ -1282,7 +1283,7 @@ private slots:
         QCOMPARE(all.children[0].reached, Level::HalfHours); // あおい
         QCOMPARE(all.children[0].kinds[6].answered, 2);
         QCOMPARE(all.children[1].reached, Level::WholeHours); // けん
-        QCOMPARE(all.children[2].reached, Level::Units); // さくら
+        QCOMPARE(all.children[2].reached, Level::Units);      // さくら
         const DateFilter first{QDate(2026, 12, 1), QDate(2026, 12, 1)};
         QCOMPARE(folder.figures(first).children[0].reached, Level::WholeHours);
 

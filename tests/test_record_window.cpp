@@ -608,7 +608,8 @@ private slots:
         QCOMPARE(d.children.size(), 4);
         QVERIFY(answeredByEar(d.all));
         QVERIFY(!answeredByEar(d.children[0].second)); // なまえなし's page: the six kinds
-        QPdfWriter pdf(QDir(QStringLiteral(KURUN_BINARY_DIR)).filePath("renders/record_levels.pdf"));
+        QPdfWriter pdf(
+            QDir(QStringLiteral(KURUN_BINARY_DIR)).filePath("renders/record_levels.pdf"));
         QVERIFY(printRecord(pdf, d));
     }
 
