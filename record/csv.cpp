@@ -50,30 +50,31 @@ QStringList csvHeader() {
             QStringLiteral("回"),     QStringLiteral("問題"),       QStringLiteral("種類"),
             QStringLiteral("出題"),   QStringLiteral("正しい時刻"), QStringLiteral("はり"),
             QStringLiteral("すうじ"), QStringLiteral("結果"),       QStringLiteral("まちがい"),
-            QStringLiteral("秒")};
+            QStringLiteral("秒"),     QStringLiteral("レベル")};
 }
 
 QStringList csvFields(const AnswerEntry& e) {
-    // The times as put: the given time, and the offset where the kind has one.
+    // The times as put: the given time, and the offset where the kind has one (by ear, none).
     QString put = clockText({e.put.qh, e.put.qm});
-    if (e.put.type >= 2)
+    if (e.put.type >= 2 && e.put.type < kQuestionKinds)
         put += QStringLiteral(" %1%2:%3")
                    .arg(e.put.dh < 0 || e.put.dm < 0 ? QStringLiteral("-") : QStringLiteral("+"))
                    .arg(std::abs(e.put.dh))
                    .arg(std::abs(e.put.dm), 2, 10, QLatin1Char('0'));
     QStringList fields{recordStamp(e.at),
-            e.child,
-            testLabel(e.testNumber),
-            roundName(e.round),
-            QString::number(e.question),
-            kindName(e.put.type),
-            put,
-            clockText(e.target),
-            clockText(e.hands),
-            clockText(e.digits),
-            outcomeName(e.outcome),
-            mistakeName(e.mistake),
-            QString::number(e.seconds)};
+                       e.child,
+                       testLabel(e.testNumber),
+                       roundName(e.round),
+                       QString::number(e.question),
+                       kindName(e.put.type),
+                       put,
+                       clockText(e.target),
+                       clockText(e.hands),
+                       clockText(e.digits),
+                       outcomeName(e.outcome),
+                       mistakeName(e.mistake),
+                       QString::number(e.seconds),
+                       levelName(e.level)};
     for (QString& f : fields)
         f = spreadsheetText(f);
     return fields;

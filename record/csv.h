@@ -16,7 +16,8 @@ QString spreadsheetText(const QString& s);
 // One row, fields joined by commas, ended by CR LF.
 QString csvRow(const QStringList& fields);
 
-// The named columns and one answer's fields in that order, each as spreadsheetText.
+// The named columns and one answer's fields in that order, each as spreadsheetText; columns
+// added later come last, so that a sheet made from an older file finds its columns in place.
 QStringList csvHeader();
 QStringList csvFields(const AnswerEntry& e);
 

@@ -68,8 +68,37 @@ QString kindName(int kind) {
                                                    QStringLiteral("何分前・過ぎの時刻→両方"),
                                                    QStringLiteral("はりより前・後の時刻→すうじ"),
                                                    QStringLiteral("すうじより前・後の時刻→はり"),
-                                                   QStringLiteral("今より前・後の時刻→両方")};
+                                                   QStringLiteral("今より前・後の時刻→両方"),
+                                                   QStringLiteral("きいて あわせる")};
     return kind >= 0 && kind < kKinds ? names[kind] : QString::number(kind);
+}
+
+QString levelName(Level l) {
+    switch (l) {
+    case Level::WholeHours:
+        return QStringLiteral("ちょうど");
+    case Level::HalfHours:
+        return QStringLiteral("はん");
+    case Level::Units:
+        break;
+    }
+    return QStringLiteral("単位時間");
+}
+
+int levelRank(Level l) {
+    switch (l) {
+    case Level::WholeHours:
+        return 0;
+    case Level::HalfHours:
+        return 1;
+    case Level::Units:
+        break;
+    }
+    return 2;
+}
+
+Level levelOfRank(int rank) {
+    return rank <= 0 ? Level::WholeHours : rank == 1 ? Level::HalfHours : Level::Units;
 }
 
 QString outcomeName(Outcome o) {

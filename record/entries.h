@@ -1,5 +1,6 @@
 // What the teacher's record keeps of a test: one entry per judged question, one per score.
 #pragma once
+#include "core/course.h"
 #include "core/mistakes.h"
 #include "core/records.h"
 #include "core/rules.h"
@@ -27,6 +28,7 @@ struct AnswerEntry {
     Outcome outcome = Outcome::Wrong;
     Mistake mistake = Mistake::None;
     int seconds = 0; // from putting the question to its judgement
+    Level level = Level::Units; // the level it was asked at (older files: Units)
     bool operator==(const AnswerEntry&) const = default;
 };
 
@@ -60,6 +62,11 @@ Round roundAfter(EndChoice choice);
 
 // Names a teacher reads in the view and in the exported file.
 QString kindName(int kind);     // the settings dialog's words for the question kind
+QString levelName(Level l);     // ちょうど / はん / 単位時間
+// The levels in the order a child climbs them (ちょうど 0, はん 1, the units 2), so that the
+// highest a child answered at is the level reached.
+int levelRank(Level l);
+Level levelOfRank(int rank);
 QString outcomeName(Outcome o); // 正解 / まちがい / 時間切れ
 QString mistakeName(Mistake m); // empty for None
 QString roundName(Round r); // 1回目 / まちがいをもう一度 / 同じ問題をもう一度
@@ -68,7 +75,7 @@ ClockTime fromClockText(const QString& s); // 0:00 for a text that is no time
 // The stable key of a mistake inside the file, and back (None for an unknown key).
 QString mistakeKey(Mistake m);
 Mistake mistakeFromKey(const QString& key);
-constexpr int kKinds = 6;
+constexpr int kKinds = 7;    // QuestionKind::HandsGiven … QuestionKind::ByEar
 constexpr int kMistakes = 7; // Mistake::None … Mistake::OffsetReversed
 
 // The class list as the teacher typed it: one name a line, blank lines and spaces around

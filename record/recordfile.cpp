@@ -12,8 +12,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef Q_OS_UNIX
@@ -34,6 +36,15 @@ CREATE TABLE scores(
     id INTEGER PRIMARY KEY, at TEXT NOT NULL, child TEXT NOT NULL, test INTEGER NOT NULL,
     round INTEGER NOT NULL, score INTEGER NOT NULL);
 )";
+
+// What each later format adds to the one before, in one statement each: kSteps[n] takes a file
+// of format n + 1 to format n + 2. A column added with its default rewrites no row, so the
+// step is one small transaction; a file made new goes through the same steps, so that both
+// keep the very same schema.
+const char* const kSteps[] = {
+    "ALTER TABLE answers ADD COLUMN level INTEGER NOT NULL DEFAULT 0",
+};
+static_assert(std::size(kSteps) == kRecordFormat - 1, "a step for each format after the first");
 
 // What a write may add beyond the file's size (its journal's pages).
 constexpr qint64 kNearLimit = 1 << 20;
@@ -73,30 +84,45 @@ QStringList schemaRows(QSqlDatabase& db, bool* ok) {
     return rows;
 }
 
-bool makeSchema(QSqlDatabase& db) {
+// Runs the steps from format `from` to `to` (0: the first format's tables made), with the
+// format's mark, in one transaction: a kill leaves the file at one format or the other.
+bool stepSchema(QSqlDatabase& db, int from, int to) {
     if (!db.transaction()) return false;
     bool made = true;
-    for (const QString& statement :
-         QString::fromLatin1(kSchema).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!statement.trimmed().isEmpty()) made = made && exec(db, statement);
+    if (from == 0) {
+        for (const QString& statement :
+             QString::fromLatin1(kSchema).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!statement.trimmed().isEmpty()) made = made && exec(db, statement);
+        from = 1;
+    }
+    for (int f = from; made && f < to; ++f)
+        made = exec(db, QString::fromLatin1(kSteps[f - 1]));
+    made = made && exec(db, QStringLiteral("PRAGMA user_version=%1").arg(to));
     return made ? db.commit() : (db.rollback(), false);
 }
 
-const QStringList& expectedSchema() {
-    static const QStringList rows = [] {
-        QStringList out;
-        const QString name = newConnectionName();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(QStringLiteral(":memory:"));
-            bool ok = db.open() && makeSchema(db);
-            if (ok) out = schemaRows(db, &ok);
-            db.close();
+bool makeSchema(QSqlDatabase& db) {
+    return stepSchema(db, 0, kRecordFormat);
+}
+
+// The schema of each format, worked out once.
+const QStringList& expectedSchema(int format) {
+    static const std::array<QStringList, kRecordFormat> rows = [] {
+        std::array<QStringList, kRecordFormat> out;
+        for (int f = 1; f <= kRecordFormat; ++f) {
+            const QString name = newConnectionName();
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(QStringLiteral(":memory:"));
+                bool ok = db.open() && stepSchema(db, 0, f);
+                if (ok) out[size_t(f - 1)] = schemaRows(db, &ok);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
         }
-        QSqlDatabase::removeDatabase(name);
         return out;
     }();
-    return rows;
+    return rows[size_t(format - 1)];
 }
 
 // Makes the record file `file` in the account's own folder from a temporary one, so that no
@@ -135,7 +161,6 @@ bool createRecordFileIn(const FolderHandle& dir, const QString& file, const QByt
                         exec(
                             db,
                             QStringLiteral("PRAGMA application_id=%1").arg(kRecordApplicationId)) &&
-                        exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kRecordFormat)) &&
                         makeSchema(db);
             } else {
                 made = false;
@@ -253,7 +278,7 @@ RecordProblem checkRecordHeaderBytes(const QByteArray& head) {
     return head[18] == 1 && head[19] == 1 ? RecordProblem::None : RecordProblem::Foreign;
 }
 
-RecordProblem checkRecordFormat(QSqlDatabase& db, bool thorough) {
+RecordProblem checkRecordFormat(QSqlDatabase& db, bool thorough, int* formatOut) {
     const QVariant app = pragma(db, QStringLiteral("application_id"));
     if (!app.isValid()) return RecordProblem::Damaged;
     if (app.toInt() != kRecordApplicationId) return RecordProblem::Foreign;
@@ -263,9 +288,10 @@ RecordProblem checkRecordFormat(QSqlDatabase& db, bool thorough) {
     bool read = false;
     const QStringList schema = schemaRows(db, &read);
     if (!read) return RecordProblem::Damaged;
-    if (schema != expectedSchema() || schema.isEmpty()) return RecordProblem::Foreign;
+    if (schema != expectedSchema(format) || schema.isEmpty()) return RecordProblem::Foreign;
     if (thorough && pragma(db, QStringLiteral("quick_check")).toString() != QLatin1String("ok"))
         return RecordProblem::Damaged;
+    if (formatOut) *formatOut = format;
     return RecordProblem::None;
 }
 
@@ -317,12 +343,20 @@ std::unique_ptr<RecordFile> RecordFile::open(const QString& folder, const QStrin
         if (!openSqliteIn(db, *own, file, false) || !hardenConnection(db, false)) {
             p = RecordProblem::Failed;
         } else {
-            p = checkRecordFormat(db);
+            int format = 0;
+            p = checkRecordFormat(db, true, &format);
             if (p == RecordProblem::None && !statIn(*own, file).sameFile(before))
                 p = RecordProblem::Unsafe; // swapped while it was being opened
             if (p == RecordProblem::None &&
                 (!exec(db, QStringLiteral("PRAGMA journal_mode=DELETE")) ||
                  !exec(db, QStringLiteral("PRAGMA synchronous=FULL"))))
+                p = RecordProblem::Failed;
+            // The account's own file of an earlier format, checked whole just now: brought to
+            // this one. A step that fails leaves it as it was, and nothing is written to it.
+            if (p == RecordProblem::None && format < kRecordFormat &&
+                (!stepSchema(db, format, kRecordFormat) ||
+                 checkRecordFormat(db, false, &format) != RecordProblem::None ||
+                 format != kRecordFormat))
                 p = RecordProblem::Failed;
         }
         if (p != RecordProblem::None) db.close();
@@ -380,9 +414,9 @@ bool RecordFile::add(const AnswerEntry& e) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO answers(at, child, test, round, question, kind, qh, qm, dh, dm, target, "
-        "hands, digits, outcome, mistake, seconds) "
+        "hands, digits, outcome, mistake, seconds, level) "
         // An empty name or mistake arrives as NULL.
-        "VALUES(?,coalesce(?,''),?,?,?,?,?,?,?,?,?,?,?,?,coalesce(?,''),?)"));
+        "VALUES(?,coalesce(?,''),?,?,?,?,?,?,?,?,?,?,?,?,coalesce(?,''),?,?)"));
     const QVariantList values{recordStamp(e.at),
                               e.child,
                               e.testNumber,
@@ -398,7 +432,8 @@ bool RecordFile::add(const AnswerEntry& e) {
                               clockText(e.digits),
                               static_cast<int>(e.outcome),
                               mistakeKey(e.mistake),
-                              e.seconds};
+                              e.seconds,
+                              static_cast<int>(e.level)};
     for (const QVariant& v : values)
         q.addBindValue(v);
     return runWrite(q); // one statement is its own transaction

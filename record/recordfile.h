@@ -11,8 +11,10 @@
 #include <QString>
 #include <memory>
 
-// The format this program writes; a file of a later one is never written.
-constexpr int kRecordFormat = 1;
+// The format this program writes; a file of a later one is never written. Format 1 has no
+// level column (its answers were asked at Level::Units); the account's own file of an earlier
+// format is brought to this one when it is opened for writing, rows and all.
+constexpr int kRecordFormat = 2;
 // PRAGMA application_id of every record file ("KRUN").
 constexpr int kRecordApplicationId = 0x4B52554E;
 
@@ -54,9 +56,10 @@ RecordProblem checkRecordHeader(const QString& path);
 RecordProblem checkRecordHeaderBytes(const QByteArray& head);
 // Why a database `db` opened on a record file cannot be used at a format this program reads:
 // besides its marks and its check, it holds nothing but the tables and the index the program
-// makes (no view, no trigger, no other table or column); `thorough` adds SQLite's quick check
-// of every page (spared for a file checked as it is).
-RecordProblem checkRecordFormat(QSqlDatabase& db, bool thorough = true);
+// makes for its format (no view, no trigger, no other table or column); `thorough` adds
+// SQLite's quick check of every page (spared for a file checked as it is). `format`, if given,
+// gets the file's format (1 … kRecordFormat) when it can be used.
+RecordProblem checkRecordFormat(QSqlDatabase& db, bool thorough = true, int* format = nullptr);
 // The largest record file that is read (a class's year is about 0.4 MiB an account).
 constexpr qint64 kMaxRecordBytes = 64 * 1024 * 1024;
 

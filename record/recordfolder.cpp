@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <chrono>
 #include <dirent.h>
 #include <optional>
 #include <unistd.h>
@@ -68,9 +69,9 @@ struct Where {
 
 // `checked`: with the condition that leaves out rows of values out of their ranges (for a file
 // that holds such rows; a file of none is spared the cost).
-Where whereOf(const DateFilter& filter, const QString* child, bool checked) {
+Where whereOf(const DateFilter& filter, const QString* child, bool checked, int format) {
     Where w;
-    QStringList parts{checked ? QLatin1Char('(') + validAnswerSql() + QLatin1Char(')')
+    QStringList parts{checked ? QLatin1Char('(') + validAnswerSql(format) + QLatin1Char(')')
                               : QStringLiteral("1")};
     if (filter.from.isValid()) {
         parts << QStringLiteral("at >= ?");
@@ -126,18 +127,24 @@ KindFigures withCommon(KindFigures k, const std::array<int, kMistakes>& counts) 
 }
 
 // The rows of a file out of their ranges, -1 if they could not be counted.
-qint64 countDamaged(const QString& connection) {
+qint64 countDamaged(const QString& connection, int format) {
     QSqlQuery q = run(connection,
                       QStringLiteral("SELECT count(*) FROM answers WHERE NOT coalesce((") +
-                          validAnswerSql() + QStringLiteral("), 0)"),
+                          validAnswerSql(format) + QStringLiteral("), 0)"),
                       {});
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
 } // namespace
 
-QString validAnswerSql() {
-    static const QString sql = QStringList{
+QString levelSql(int format) {
+    return format >= 2 ? QStringLiteral("level") : QStringLiteral("0");
+}
+
+namespace {
+// validAnswerSql of a file of format `f`.
+QString validSqlOf(int f) {
+    return QStringList{
         // A real date and time: SQLite's date() and time() give back only what they can read,
         // and a modifier moves a day past the month's end (02-30) into the next month.
         QStringLiteral("typeof(at) = 'text' AND length(at) = 19 AND substr(at, 11, 1) = ' ' AND "
@@ -148,7 +155,9 @@ QString validAnswerSql() {
         rangeSql(QStringLiteral("test"), 1, (qint64(1) << 53) - 1),
         rangeSql(QStringLiteral("round"), 0, 2),
         rangeSql(QStringLiteral("question"), 1, 10),
-        rangeSql(QStringLiteral("kind"), 0, kKinds - 1),
+        // Format 1 knew the six kinds of NOBARIK.SET; 2 asks by ear too.
+        rangeSql(QStringLiteral("kind"), 0, f >= 2 ? kKinds - 1 : kQuestionKinds - 1),
+        rangeSql(levelSql(f), 0, kLevels - 1),
         rangeSql(QStringLiteral("qh"), 0, 23),
         rangeSql(QStringLiteral("qm"), 0, 59),
         rangeSql(QStringLiteral("dh"), -23, 23),
@@ -159,7 +168,17 @@ QString validAnswerSql() {
         clockSql(QStringLiteral("hands")),
         clockSql(QStringLiteral("digits")),
     }.join(QStringLiteral(" AND "));
-    return sql;
+}
+} // namespace
+
+QString validAnswerSql(int format) {
+    static const std::array<QString, kRecordFormat> sqls = [] {
+        std::array<QString, kRecordFormat> out;
+        for (int f = 1; f <= kRecordFormat; ++f)
+            out[size_t(f - 1)] = validSqlOf(f);
+        return out;
+    }();
+    return sqls[size_t(std::clamp(format, 1, kRecordFormat) - 1)];
 }
 
 OpenedRecord::OpenedRecord() = default;
@@ -174,6 +193,7 @@ OpenedRecord& OpenedRecord::operator=(OpenedRecord&& o) noexcept {
         folder = std::move(o.folder);
         budget = std::move(o.budget);
         knownDamaged = std::exchange(o.knownDamaged, -1);
+        format = o.format;
         version = std::move(o.version);
     }
     return *this;
@@ -201,7 +221,11 @@ RecordProblem openAccountRecord(const FolderHandle& records, const QString& name
         p != RecordProblem::None)
         return p;
     const QString file = recordFileName(accountOfFolderName(name));
-    const qint64 lookedAt = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    // To the nanosecond, as the file's times are: a clock cut to the millisecond could read
+    // earlier than a write made just before it.
+    const qint64 lookedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
     const EntryStat seen = statIn(*r.folder, file);
     if (!seen.exists) return RecordProblem::Failed;
     if (!seen.regular) return RecordProblem::Unsafe;
@@ -229,12 +253,12 @@ RecordProblem openAccountRecord(const FolderHandle& records, const QString& name
             !r.budget->watch(db)) {
             p = RecordProblem::Failed;
         } else {
-            p = checkRecordFormat(db, !known);
+            p = checkRecordFormat(db, !known, &r.format);
             // Changed since it was looked at: checked whole after all.
             if (p == RecordProblem::None && known &&
                 !statIn(*r.folder, file).sameVersion(seen)) {
                 known.reset();
-                p = checkRecordFormat(db, true);
+                p = checkRecordFormat(db, true, &r.format);
             }
         }
         if (r.budget->spent()) p = RecordProblem::TooMuchWork;
@@ -316,7 +340,8 @@ RecordFolder::RecordFolder(const QString& folder, const RecordProgress& progress
         }
         s->record.budget->refill();
         const bool known = s->record.knownDamaged >= 0;
-        const qint64 bad = known ? s->record.knownDamaged : countDamaged(connection);
+        const qint64 bad =
+            known ? s->record.knownDamaged : countDamaged(connection, s->record.format);
         if (!known) {
             fullChecks.fetchAndAddRelaxed(1);
             rememberFullCheck(s->record, bad);
@@ -361,8 +386,8 @@ Figures RecordFolder::figures(const DateFilter& filter, const QString* child,
 Figures RecordFolder::figuresOnce(const DateFilter& filter, const QString* child, bool* dropped,
                                   const RecordProgress& progress) const {
     Figures f;
-    const Where wc = whereOf(filter, child, true), wp = whereOf(filter, child, false);
     QMap<QString, ChildFigures> children;
+    QHash<QString, int> reached; // the highest levelRank answered at, by child
     QHash<QString, std::array<std::array<int, kMistakes>, kKinds + 1>> mistakes;
     QMap<QDate, DayFigures> days;
     qint64 done = 0;
@@ -370,20 +395,25 @@ Figures RecordFolder::figuresOnce(const DateFilter& filter, const QString* child
         if (progress && !progress(done++, qint64(sources_.size()))) break;
         if (source->dropped) continue;
         const QString& c = source->record.connection;
-        const Where& w = source->checked ? wc : wp;
+        const int format = source->record.format;
+        const Where w = whereOf(filter, child, source->checked, format);
         source->record.budget->refill();
         bool failed = false;
-        QSqlQuery q =
-            run(c,
-                QStringLiteral("SELECT child, kind, count(*), sum(outcome = 1) FROM answers") +
-                    w.sql + QStringLiteral(" GROUP BY child, kind"),
-                w.values);
+        QSqlQuery q = run(c,
+                          QStringLiteral("SELECT child, kind, %1, count(*), sum(outcome = 1) "
+                                         "FROM answers")
+                                  .arg(levelSql(format)) +
+                              w.sql + QStringLiteral(" GROUP BY child, kind, 3"),
+                          w.values);
         while (q.next()) {
             const QString name = q.value(0).toString();
             const int kind = q.value(1).toInt();
-            const int n = q.value(2).toInt(), right = q.value(3).toInt();
+            const int level = std::clamp(q.value(2).toInt(), 0, kLevels - 1);
+            const int n = q.value(3).toInt(), right = q.value(4).toInt();
             ChildFigures& cf = children[name];
             cf.child = name;
+            int& top = reached[name];
+            top = std::max(top, levelRank(static_cast<Level>(level)));
             if (kind >= 0 && kind < kKinds) {
                 cf.kinds[kind].answered += n;
                 cf.kinds[kind].right += right;
@@ -443,6 +473,7 @@ Figures RecordFolder::figuresOnce(const DateFilter& filter, const QString* child
         for (int k = 0; k < kKinds; ++k)
             cf.kinds[k] = withCommon(cf.kinds[k], counts[k]);
         cf.all = withCommon(cf.all, counts[kKinds]);
+        cf.reached = levelOfRank(reached.value(it.key()));
         f.children.append(cf);
     }
     f.days = days.values();
@@ -450,11 +481,10 @@ Figures RecordFolder::figuresOnce(const DateFilter& filter, const QString* child
 }
 
 qint64 RecordFolder::countAnswers(const DateFilter& filter, const QString* child) const {
-    const Where wc = whereOf(filter, child, true), wp = whereOf(filter, child, false);
     qint64 n = 0;
     for (const auto& source : sources_) {
         if (source->dropped) continue;
-        const Where& w = source->checked ? wc : wp;
+        const Where w = whereOf(filter, child, source->checked, source->record.format);
         source->record.budget->refill();
         QSqlQuery q = run(source->record.connection,
                           QStringLiteral("SELECT count(*) FROM answers") + w.sql, w.values);
@@ -465,16 +495,17 @@ qint64 RecordFolder::countAnswers(const DateFilter& filter, const QString* child
 
 bool RecordFolder::eachAnswer(const DateFilter& filter, const QString* child,
                               const std::function<bool(int, const AnswerEntry&)>& f) const {
-    const Where wc = whereOf(filter, child, true), wp = whereOf(filter, child, false);
     for (int file = 0; file < int(sources_.size()); ++file) {
         Source& source = *sources_[file];
         if (source.dropped) continue;
-        const Where& w = source.checked ? wc : wp;
+        const int format = source.record.format;
+        const Where w = whereOf(filter, child, source.checked, format);
         source.record.budget->refill();
         QSqlQuery q = run(source.record.connection,
                           QStringLiteral("SELECT at, child, test, round, question, kind, qh, qm, "
                                          "dh, dm, target, hands, digits, outcome, mistake, "
-                                         "seconds FROM answers") +
+                                         "seconds, %1 FROM answers")
+                                  .arg(levelSql(format)) +
                               w.sql + QStringLiteral(" ORDER BY test, at, id"),
                           w.values);
         while (q.next()) {
@@ -496,6 +527,7 @@ bool RecordFolder::eachAnswer(const DateFilter& filter, const QString* child,
             e.outcome = static_cast<Outcome>(std::clamp(q.value(13).toInt(), 0, 2));
             e.mistake = mistakeFromKey(q.value(14).toString());
             e.seconds = q.value(15).toInt();
+            e.level = static_cast<Level>(std::clamp(q.value(16).toInt(), 0, kLevels - 1));
             if (!f(file, e)) return false;
         }
         if (q.lastError().isValid()) drop(source);

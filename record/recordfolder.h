@@ -32,6 +32,9 @@ struct ChildFigures {
     QString child; // empty: なまえなし
     std::array<KindFigures, kKinds> kinds{};
     KindFigures all;
+    // The highest level (levelRank) the child answered at in the days shown: what the child
+    // has reached. Older files' answers count as Level::Units.
+    Level reached = Level::WholeHours;
 };
 
 struct DayFigures {
@@ -53,10 +56,13 @@ struct Figures {
 // Work done of the total so far, from whichever thread does it; false asks it to stop.
 using RecordProgress = std::function<bool(qint64 done, qint64 total)>;
 
-// The condition in SQL that a row of `answers` holds only values this program writes: a real
-// date and time, numbers in their ranges, times of day as "HH:MM". Rows that fail it are
-// counted as damaged and never shown, charted, printed or exported.
-QString validAnswerSql();
+// The condition in SQL that a row of `answers` of a file of `format` holds only values this
+// program writes: a real date and time, numbers in their ranges (a kind a program of that
+// format asks), times of day as "HH:MM". Rows that fail it are counted as damaged and never
+// shown, charted, printed or exported.
+QString validAnswerSql(int format = kRecordFormat);
+// The level of a row of `answers` in SQL: its column, or Units (0) in a file of format 1.
+QString levelSql(int format);
 
 // How much one account's file may cost the reader, so that no file can hold up the view.
 struct RecordLimits {
@@ -88,6 +94,7 @@ struct OpenedRecord {
     // as it was then (its check spared now); -1 when it was checked now and they are to be
     // counted (rememberFullCheck keeps the count).
     qint64 knownDamaged = -1;
+    int format = kRecordFormat; // the file's (checkRecordFormat)
     struct Version; // the file as it was looked at before it was opened
     std::unique_ptr<Version> version;
     // Closes the connection (then the folder).

@@ -90,18 +90,22 @@ void classPage(QPainter& p, QRectF area, const Figures& f, const DateFilter& fil
                     .arg(f.answered)
                     .arg(f.right)
                     .arg(f.tests));
+    // As in the view: the kind asked by ear where some child answered it, the level reached.
+    const int kinds = answeredByEar(f) ? kKinds : kQuestionKinds;
     Table t;
     t.header << QStringLiteral("なまえ") << QStringLiteral("ぜんぶ");
     QList<qreal> widths{2.2, 1.2};
-    for (int k = 0; k < kKinds; ++k) {
+    for (int k = 0; k < kinds; ++k) {
         t.header << QStringLiteral("種類%1").arg(k + 1);
         widths << 1.4;
     }
+    t.header << QStringLiteral("レベル");
+    widths << 1.1;
     for (const ChildFigures& c : f.children) {
         QStringList row{printedName(c.child), cellWithMistake(c.all)};
-        for (const KindFigures& k : c.kinds)
-            row << cellWithMistake(k);
-        t.rows << row;
+        for (int k = 0; k < kinds; ++k)
+            row << cellWithMistake(c.kinds[k]);
+        t.rows << (row << levelName(c.reached));
     }
     const qreal chartHeight = area.height() * 0.3;
     const qreal line = QFontMetricsF(p.font(), p.device()).height();
@@ -112,7 +116,7 @@ void classPage(QPainter& p, QRectF area, const Figures& f, const DateFilter& fil
     p.restore();
     // The kinds' names under the table, three a line, then the chart.
     QStringList legend;
-    for (int k = 0; k < kKinds; ++k)
+    for (int k = 0; k < kinds; ++k)
         legend << QStringLiteral("種類%1: %2").arg(k + 1).arg(kindName(k));
     p.save();
     QFont small = p.font();
@@ -122,25 +126,34 @@ void classPage(QPainter& p, QRectF area, const Figures& f, const DateFilter& fil
     const qreal legendTop = area.top() + used + line * 0.5;
     p.drawText(QRectF(area.left(), legendTop, area.width(), smallLine * 2), Qt::AlignLeft,
                legend.mid(0, 3).join(QStringLiteral("　")) + QLatin1Char('\n') +
-                   legend.mid(3).join(QStringLiteral("　")));
+                   legend.mid(3, 3).join(QStringLiteral("　")));
+    const qreal legendLines = legend.size() > 6 ? 3 : 2;
+    if (legendLines > 2)
+        p.drawText(QRectF(area.left(), legendTop + smallLine * 2, area.width(), smallLine),
+                   Qt::AlignLeft, legend.mid(6).join(QStringLiteral("　")));
     p.restore();
     drawRecordChart(
-        p, QRectF(area.left(), legendTop + smallLine * 2 + line, area.width(), chartHeight), f);
+        p,
+        QRectF(area.left(), legendTop + smallLine * legendLines + line, area.width(), chartHeight),
+        f);
 }
 
 void childPage(QPainter& p, QRectF area, const Figures& f, const QString& child,
                const DateFilter& filter) {
-    const ChildFigures c = f.children.isEmpty() ? ChildFigures{child, {}, {}} : f.children.front();
-    drawHeading(p, area, QStringLiteral("ポポランの記録　%1").arg(printedName(child)),
-                QStringLiteral("%1　%2問（正解 %3問），テスト %4回")
-                    .arg(periodText(filter))
-                    .arg(f.answered)
-                    .arg(f.right)
-                    .arg(f.tests));
+    const ChildFigures c =
+        f.children.isEmpty() ? ChildFigures{child, {}, {}, Level::Units} : f.children.front();
+    QString sub = QStringLiteral("%1　%2問（正解 %3問），テスト %4回")
+                      .arg(periodText(filter))
+                      .arg(f.answered)
+                      .arg(f.right)
+                      .arg(f.tests);
+    if (!f.children.isEmpty()) sub += QStringLiteral("，レベル %1").arg(levelName(c.reached));
+    drawHeading(p, area, QStringLiteral("ポポランの記録　%1").arg(printedName(child)), sub);
     Table t;
     t.header << QStringLiteral("問題の種類") << QStringLiteral("答えた") << QStringLiteral("正解")
              << QStringLiteral("多いまちがい");
-    for (int k = 0; k < kKinds; ++k) {
+    const int kinds = answeredByEar(f) ? kKinds : kQuestionKinds;
+    for (int k = 0; k < kinds; ++k) {
         const KindFigures& kf = c.kinds[k];
         t.rows << QStringList{kindName(k), QString::number(kf.answered), QString::number(kf.right),
                               kf.commonCount > 0 ? QStringLiteral("%1（%2回）")
@@ -172,6 +185,12 @@ QString figuresText(const KindFigures& k) {
 QString figuresWithMistake(const KindFigures& k, const QString& separator) {
     const QString m = mistakeName(k.commonMistake);
     return m.isEmpty() ? figuresText(k) : figuresText(k) + separator + m;
+}
+
+bool answeredByEar(const Figures& f) {
+    return std::any_of(f.children.begin(), f.children.end(), [](const ChildFigures& c) {
+        return c.kinds[int(QuestionKind::ByEar)].answered > 0;
+    });
 }
 
 QString childLabel(const QString& child) {

@@ -16,6 +16,8 @@ QString childLabel(const QString& child);
 // the figures (the view gives the whole name as a tooltip).
 constexpr int kShownName = 24;
 QString shownName(const QString& child);
+// Whether some child of `f` answered a question asked by ear (its column is shown then only).
+bool answeredByEar(const Figures& f);
 // The days of a filter in words.
 QString periodText(const DateFilter& filter);
 

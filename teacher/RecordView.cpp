@@ -94,7 +94,20 @@ QTableWidgetItem* setCell(QTableWidget* t, int row, int column, const QString& t
 
 // The CSV's columns that a child's list shows, what the teacher looks for first (the result, the
 // mistake, the seconds) before what a narrow window may hide; the child is the one chosen.
-constexpr int kListedColumns[] = {0, 4, 10, 11, 12, 5, 6, 7, 8, 9, 3, 2};
+constexpr int kListedColumns[] = {0, 4, 10, 11, 12, 5, 13, 6, 7, 8, 9, 3, 2};
+
+// The class table's columns: the name, all, the six kinds of NOBARIK.SET, the kind asked by
+// ear where some child answered it, and the level each child reached. The kinds' names in two
+// lines, so that the table fits a narrow screen.
+QStringList classHeader(bool byEar) {
+    QStringList header{QStringLiteral("なまえ"), QStringLiteral("ぜんぶ")};
+    for (int k = 0; k < kKinds; ++k)
+        if (k < kQuestionKinds || byEar)
+            header << QString(kindName(k))
+                          .replace(QStringLiteral("→"), QStringLiteral("\n→"))
+                          .replace(QLatin1Char(' '), QLatin1Char('\n'));
+    return header << QStringLiteral("レベル");
+}
 
 // Runs of digits compared as numbers, the rest as text.
 bool naturalLess(const QString& a, const QString& b) {
@@ -221,13 +234,9 @@ RecordView::RecordView(const QString& folder, double scale, QWidget* parent)
     work->addWidget(progress_, 2);
     work->addWidget(cancel_);
 
-    // The kinds' names in two lines, so that the table fits a narrow screen.
-    QStringList header{QStringLiteral("なまえ"), QStringLiteral("ぜんぶ")};
-    for (int k = 0; k < kKinds; ++k)
-        header << QString(kindName(k)).replace(QStringLiteral("→"), QStringLiteral("\n→"));
     auto* split = new QSplitter(Qt::Vertical, this);
     column->addWidget(split, 1);
-    classTable_ = makeTable(split, header);
+    classTable_ = makeTable(split, classHeader(false));
     classTable_->setObjectName(QStringLiteral("classTable"));
     auto* lower = new QSplitter(Qt::Horizontal, split);
     QStringList answerHeader;
@@ -465,6 +474,12 @@ void RecordView::showLoaded(const Loaded& l) {
     names = ordered(names, classOrder_);
     const QSignalBlocker block(classTable_);
     children_ = names;
+    const int kinds = answeredByEar(f) ? kKinds : kQuestionKinds;
+    const QStringList header = classHeader(kinds == kKinds);
+    if (classTable_->columnCount() != header.size()) {
+        classTable_->setColumnCount(static_cast<int>(header.size()));
+        classTable_->setHorizontalHeaderLabels(header);
+    }
     classTable_->setRowCount(static_cast<int>(names.size()));
     for (int row = 0; row < names.size(); ++row) {
         const ChildFigures& c = *byName.value(names[row]);
@@ -474,8 +489,9 @@ void RecordView::showLoaded(const Loaded& l) {
             return figuresWithMistake(k, QStringLiteral("　"));
         };
         setCell(classTable_, row, 1, text(c.all));
-        for (int k = 0; k < kKinds; ++k)
+        for (int k = 0; k < kinds; ++k)
             setCell(classTable_, row, k + 2, text(c.kinds[k]));
+        setCell(classTable_, row, kinds + 2, levelName(c.reached));
     }
     classTable_->resizeColumnsToContents();
     classTable_->resizeRowsToContents();

@@ -362,6 +362,7 @@ void KurunWindow::kirokuJudged(const Verdict& verdict) {
     e.child = r.child;
     e.testNumber = r.testNumber;
     e.round = r.round;
+    e.level = s.course.level;
     r.pendingAnswers.append(e);
     writePending(r, svc_);
 }

@@ -204,6 +204,65 @@ QString integrityOf(const QString& path) {
     return result;
 }
 
+// A record file as the program before the level wrote it (format 1), with `rows` answers of
+// numbered(i) and a score, made by hand at the account's place.
+void writeFormat1(const QString& path, int rows) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "format1");
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    const QStringList statements{"PRAGMA journal_mode=DELETE",
+                                 QStringLiteral("PRAGMA application_id=%1").arg(0x4B52554E),
+                                 "PRAGMA user_version=1",
+                                 R"(
+CREATE TABLE answers(
+    id INTEGER PRIMARY KEY, at TEXT NOT NULL, child TEXT NOT NULL, test INTEGER NOT NULL,
+    round INTEGER NOT NULL, question INTEGER NOT NULL, kind INTEGER NOT NULL,
+    qh INTEGER NOT NULL, qm INTEGER NOT NULL, dh INTEGER NOT NULL, dm INTEGER NOT NULL,
+    target TEXT NOT NULL, hands TEXT NOT NULL, digits TEXT NOT NULL,
+    outcome INTEGER NOT NULL, mistake TEXT NOT NULL, seconds INTEGER NOT NULL))",
+                                 "\nCREATE INDEX answers_at ON answers(at)",
+                                 R"(
+CREATE TABLE scores(
+    id INTEGER PRIMARY KEY, at TEXT NOT NULL, child TEXT NOT NULL, test INTEGER NOT NULL,
+    round INTEGER NOT NULL, score INTEGER NOT NULL))"};
+    for (const QString& sql : statements)
+        QVERIFY2(QSqlQuery(db).exec(sql), qPrintable(sql));
+    for (int i = 0; i < rows; ++i) {
+        const AnswerEntry e = numbered(i);
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO answers(at, child, test, round, question, kind, qh, qm, dh, dm, "
+                  "target, hands, digits, outcome, mistake, seconds) "
+                  "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,coalesce(?,''),?)");
+        for (const QVariant& v : QVariantList{
+                 recordStamp(e.at), e.child, e.testNumber, int(e.round), e.question, e.put.type % 6,
+                 e.put.qh, e.put.qm, e.put.dh, e.put.dm, clockText(e.target), clockText(e.hands),
+                 clockText(e.digits), int(e.outcome), mistakeKey(e.mistake), e.seconds})
+            q.addBindValue(v);
+        QVERIFY(q.exec());
+    }
+    QVERIFY(QSqlQuery(db).exec("INSERT INTO scores(at, child, test, round, score) "
+                               "VALUES('2026-12-01 09:00:00', 'pupil', 1, 0, 7)"));
+    db.close();
+    db = {};
+    QSqlDatabase::removeDatabase("format1");
+}
+
+QVariant pragmaOf(const QString& path, const QString& name) {
+    QVariant v;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "pragma");
+        db.setDatabaseName(path);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        QSqlQuery q(db);
+        if (db.open() && q.exec("PRAGMA " + name) && q.next()) v = q.value(0);
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("pragma");
+    return v;
+}
+
 int answersIn(const QString& dir, const QString& child) {
     RecordFolder folder(dir);
     return static_cast<int>(folder.answers({}, &child).size());
@@ -437,6 +496,10 @@ private slots:
         QTest::newRow("a trigger on answers") << "trigger" << int(RecordProblem::Foreign);
         QTest::newRow("a column more") << "column" << int(RecordProblem::Foreign);
         QTest::newRow("in WAL's mode") << "wal" << int(RecordProblem::Foreign);
+        QTest::newRow("the first format's mark on the level's tables")
+            << "mark1" << int(RecordProblem::Foreign);
+        QTest::newRow("the level's mark without its column")
+            << "nolevel" << int(RecordProblem::Foreign);
     }
     void badFilesAreNeverWritten() {
         QFETCH(QString, kind);
@@ -476,6 +539,8 @@ private slots:
                   "outcome = 1; END"}},
                 {"column", {"ALTER TABLE scores ADD COLUMN note TEXT"}},
                 {"wal", {"PRAGMA journal_mode=WAL"}},
+                {"mark1", {"PRAGMA user_version=1"}},
+                {"nolevel", {"ALTER TABLE answers DROP COLUMN level"}},
             };
             if (statements.contains(kind)) {
                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "altered");
@@ -976,6 +1041,9 @@ private slots:
         QTest::newRow("letters as the hands") << "hands" << "'ab:cd'";
         QTest::newRow("a name that is bytes") << "child" << "x'00ff'";
         QTest::newRow("offset hour 40") << "dh" << "40";
+        QTest::newRow("kind 7") << "kind" << "7";
+        QTest::newRow("level 3") << "level" << "3";
+        QTest::newRow("level as text") << "level" << "'x'";
     }
     void rowsOutOfRangeAreDamaged() {
         QFETCH(QString, column);
@@ -1138,6 +1206,95 @@ private slots:
         QCOMPARE(rows.size(), 8);
         for (int n = 0; n < 8; ++n)
             QCOMPARE(rows[n], numbered(n));
+    }
+
+    // A file of the program before the level: read as it is (its answers at the units, never
+    // written by a reader), then appended to by its account's program with nothing lost.
+    void anOlderFileIsReadAndAppendedTo() {
+        QTemporaryDir dir;
+        const QString path = recordFilePath(dir.path(), QStringLiteral("pupil"));
+        writeFormat1(path, 30);
+        QList<AnswerEntry> old;
+        for (int i = 0; i < 30; ++i) {
+            old << numbered(i);
+            old.back().put.type = static_cast<int16_t>(old.back().put.type % 6);
+        }
+        const QByteArray bytes = readAll(path);
+        {
+            RecordFolder folder(dir.path());
+            QCOMPARE(folder.files(), 1);
+            QVERIFY(folder.damagedRows().isEmpty());
+            QCOMPARE(folder.answers({}), old); // every level Units
+            QCOMPARE(folder.figures({}).children.front().reached, Level::Units);
+        }
+        QCOMPARE(readAll(path), bytes);
+
+        auto f = openRecord(dir.path(), QStringLiteral("pupil"));
+        QVERIFY(f);
+        QCOMPARE(f->nextTest(), 4);
+        AnswerEntry e = numbered(30);
+        e.put.type = int16_t(QuestionKind::ByEar);
+        e.level = Level::WholeHours;
+        QVERIFY(f->add(e));
+        f.reset();
+        QCOMPARE(pragmaOf(path, "user_version").toInt(), kRecordFormat);
+        QCOMPARE(pragmaOf(path, "integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(pragmaOf(path, "journal_mode").toString(), QStringLiteral("delete"));
+        RecordFolder folder(dir.path());
+        QCOMPARE(folder.answers({}), old << e);
+        QCOMPARE(folder.figures({}).children.front().reached, Level::Units);
+        // Opened again, it is as it was: the step is taken once.
+        QVERIFY(openRecord(dir.path(), QStringLiteral("pupil")));
+        QCOMPARE(RecordFolder(dir.path()).answers({}).size(), 31);
+    }
+
+    // The level reached is the highest a child answered at (ちょうど, はん, the units), in the
+    // days shown; the by-ear kind comes back, is counted, and is named in the CSV.
+    void theLevelAndTheByEarKindComeBack() {
+        QTemporaryDir dir;
+        struct Row {
+            const char* child;
+            Level level;
+            int kind;
+            int day;
+        };
+        const Row rows[] = {
+            {"あおい", Level::WholeHours, 1, 1}, {"あおい", Level::HalfHours, 6, 2},
+            {"あおい", Level::WholeHours, 6, 3}, {"けん", Level::WholeHours, 0, 1},
+            {"さくら", Level::Units, 1, 1},      {"さくら", Level::HalfHours, 1, 2},
+        };
+        QList<AnswerEntry> written;
+        {
+            auto f = openRecord(dir.path(), QStringLiteral("pupil"));
+            QVERIFY(f);
+            for (const Row& r : rows) {
+                written << entry(QString::fromUtf8(r.child), r.kind, Outcome::Right, Mistake::None,
+                                 at(r.day, 9, int(written.size())));
+                written.back().level = r.level;
+                QVERIFY(f->add(written.back()));
+            }
+        }
+        RecordFolder folder(dir.path());
+        QCOMPARE(folder.answers({}).size(), written.size());
+        for (const AnswerEntry& e : written)
+            QVERIFY(folder.answers({}).contains(e));
+        const Figures all = folder.figures({});
+        QCOMPARE(all.children.size(), 3);
+        QCOMPARE(all.children[0].reached, Level::HalfHours); // あおい
+        QCOMPARE(all.children[0].kinds[6].answered, 2);
+        QCOMPARE(all.children[1].reached, Level::WholeHours); // けん
+        QCOMPARE(all.children[2].reached, Level::Units);      // さくら
+        const DateFilter first{QDate(2026, 12, 1), QDate(2026, 12, 1)};
+        QCOMPARE(folder.figures(first).children[0].reached, Level::WholeHours);
+
+        QCOMPARE(csvHeader().back(), QStringLiteral("レベル"));
+        const QStringList byEar = csvFields(written[1]);
+        QCOMPARE(byEar.size(), csvHeader().size());
+        QCOMPARE(byEar[5], QStringLiteral("きいて あわせる"));
+        QCOMPARE(byEar[6], QStringLiteral("00:10")); // no offset
+        QCOMPARE(byEar.back(), QStringLiteral("はん"));
+        QCOMPARE(csvFields(written[0]).back(), QStringLiteral("ちょうど"));
+        QCOMPARE(csvFields(written[4]).back(), QStringLiteral("単位時間"));
     }
 
     void csvFieldsAreQuotedWhereTheyMustBe_data() {

@@ -547,6 +547,72 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), 13);
     }
 
+    // Each answer keeps the level its question was asked at.
+    void theLevelAskedAtIsRecorded() {
+        QuizWorld w({0});
+        w.preferences->record = true;
+        CourseSettings& course = w.win->stateForTests().course;
+        course.level = Level::HalfHours;
+        course.stepUpRun = 0; // no step up offered at the end
+        w.dialogs->scripts.push_back(stopTests());
+        w.pressTest();
+        answerRest(w);
+        const QList<AnswerEntry> rows = recorded(w);
+        QCOMPARE(rows.size(), 10);
+        for (const AnswerEntry& e : rows)
+            QCOMPARE(e.level, Level::HalfHours);
+    }
+
+    // The level each child reached stands last in each row (the units for older answers); the
+    // kind asked by ear has its column once a child answered it, on screen and on paper.
+    void theViewShowsTheLevelReached() {
+        QTemporaryDir dir;
+        handMadeRecord(dir.path());
+        RecordView view(dir.path(), 1.0);
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(settled(view));
+        QTableWidget* t = view.classTable();
+        QCOMPARE(t->columnCount(), 2 + kQuestionKinds + 1);
+        QCOMPARE(t->horizontalHeaderItem(8)->text(), QStringLiteral("レベル"));
+        for (int r = 0; r < t->rowCount(); ++r)
+            QCOMPARE(t->item(r, 8)->text(), QStringLiteral("単位時間"));
+        for (int c = 0; c < t->columnCount(); ++c)
+            QVERIFY2(seenWhole(t, c), qPrintable(t->horizontalHeaderItem(c)->text()));
+        {
+            RecordProblem p;
+            auto f = RecordFile::open(dir.path(), QStringLiteral("room3"), &p);
+            QVERIFY(f);
+            AnswerEntry e = RecordFolder(dir.path()).answers({}).front();
+            e.child = QStringLiteral("さくら");
+            e.put.type = int16_t(QuestionKind::ByEar);
+            e.level = Level::WholeHours;
+            QVERIFY(f->add(e));
+        }
+        view.refresh();
+        QVERIFY(settled(view));
+        QCOMPARE(t->columnCount(), 2 + kKinds + 1);
+        QCOMPARE(t->horizontalHeaderItem(8)->text(), QStringLiteral("きいて\nあわせる"));
+        QCOMPARE(t->item(3, 0)->text(), QStringLiteral("さくら"));
+        QCOMPARE(t->item(3, 8)->text(), QStringLiteral("1/1"));
+        QCOMPARE(t->item(3, 9)->text(), QStringLiteral("ちょうど"));
+        QCOMPARE(t->item(1, 3)->text(), QStringLiteral("4/7　長いはりと短いはり"));
+        const QString sakura = QStringLiteral("さくら");
+        view.selectChild(&sakura);
+        QVERIFY(settled(view));
+        QCOMPARE(view.answerList()->item(0, columnOf(view.answerList(), "レベル"))->text(),
+                 QStringLiteral("ちょうど"));
+        saveRender(view.grab().toImage(), QStringLiteral("record_view_levels"));
+        const PrintData d = gatherPrintData(RecordFolder(dir.path()), {});
+        QCOMPARE(d.children.size(), 4);
+        QVERIFY(answeredByEar(d.all));
+        QVERIFY(!answeredByEar(d.children[0].second)); // なまえなし's page: the six kinds
+        QPdfWriter pdf(
+            QDir(QStringLiteral(KURUN_BINARY_DIR)).filePath("renders/record_levels.pdf"));
+        QVERIFY(printRecord(pdf, d));
+    }
+
     // A long export runs beside the window: it paints and answers the mouse meanwhile, shows
     // its progress, and やめる stops it with no file left behind.
     void theViewAnswersDuringALongExport() {
