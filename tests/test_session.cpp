@@ -29,6 +29,9 @@ TrunsferBuffer settings(const QList<int>& types, int sec = 0, int unit = 2) {
     return tb;
 }
 
+// The time of day the questions are put at: a question counted from now then counts from 0:00.
+constexpr dostime_t kMidnight{0, 0, 0, 0};
+
 // A session started at 9:30 with these settings.
 void begin(Session& s, const TrunsferBuffer& tb) {
     s.start(dostime_t{9, 30, 0, 0}, tb, true);
@@ -85,7 +88,7 @@ void putAsSecond(Session& s, const Mondai& q) {
     s.stateForTests().quiz.toi[1] = q;
     answerPresent(s, true);
     s.answer();
-    s.next();
+    s.next(kMidnight);
 }
 
 bool has(Changes c, Changes flags) {
@@ -135,7 +138,7 @@ private slots:
         std::array<Mondai, 10> expected = drawProblemSet(tb, expectedRandom);
         applyOffsetSign(expected[0]); // the first is put
 
-        const TestStep step = s.startTest(random);
+        const TestStep step = s.startTest(random, kMidnight);
         const State& st = s.state();
         QVERIFY(step.put);
         QVERIFY(step.timerOn);
@@ -218,7 +221,7 @@ private slots:
         Session s;
         begin(s, settings({0}, 1));
         Random random;
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         putAsSecond(s, question);
         const State& st = s.state();
         QCOMPARE(st.quiz.qno, int16_t{1});
@@ -271,7 +274,7 @@ private slots:
         QCOMPARE(st.quiz.ques[1], int8_t(right ? 2 : 1));
 
         // つぎ takes the right answer away and puts question 3.
-        const TestStep next = s.next();
+        const TestStep next = s.next(kMidnight);
         QVERIFY(next.put);
         QVERIFY(next.timerOn);
         QVERIFY(!next.judged);
@@ -311,7 +314,7 @@ private slots:
         Session s;
         begin(s, settings({0}, sec));
         Random random;
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         QCOMPARE(int(s.state().quiz.qmax), ticks);
         s.tick();
         s.tick(); // question 1 has run a little: question 2 starts its own time
@@ -357,7 +360,7 @@ private slots:
         QVERIFY(!after.judged);
         QCOMPARE(int(st.quiz.qtime), ticks);
 
-        const TestStep next = s.next();
+        const TestStep next = s.next(kMidnight);
         QVERIFY(next.put);
         QCOMPARE(st.quiz.qno, int16_t{2});
         QCOMPARE(st.quiz.qtime, int16_t{0});
@@ -370,7 +373,7 @@ private slots:
         Session s;
         begin(s, settings({2}, 0));
         Random random;
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         for (int i = 0; i < 500; ++i) {
             bool blinked = false;
             const TestStep t = s.tick(&blinked);
@@ -403,7 +406,7 @@ private slots:
         begin(s, settings({0, 1, 2, 3, 4, 5}, 1));
         Random random;
         random.randomize(77);
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         const State& st = s.state();
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(int(st.quiz.qno), i);
@@ -421,7 +424,7 @@ private slots:
             QVERIFY(step.judged);
             QCOMPARE(step.ended, i == 9);
             if (i == 9) break;
-            const TestStep next = s.next();
+            const TestStep next = s.next(kMidnight);
             QVERIFY(next.put);
             QVERIFY(!next.ended);
         }
@@ -457,12 +460,12 @@ private slots:
         begin(s, tb);
         Random random;
         random.randomize(5);
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         const State& st = s.state();
         for (int i = 0; i < 10; ++i) {
             answerPresent(s, !wrong.contains(i));
             if (s.answer().ended) break;
-            s.next();
+            s.next(kMidnight);
         }
         QCOMPARE(s.score(), 10 - int(wrong.size()));
         const std::array<Mondai, 10> before = asPut(st.quiz.toi);
@@ -470,7 +473,7 @@ private slots:
         std::array<Mondai, 10> expected = fresh ? drawProblemSet(tb, expectedRandom) : before;
 
         s.setEndChoice(choice);
-        const TestStep step = s.continueTest(random);
+        const TestStep step = s.continueTest(random, kMidnight);
         QVERIFY(step.put);
         QVERIFY(step.timerOn);
         QVERIFY(!step.judged);
@@ -503,7 +506,7 @@ private slots:
             answerPresent(s, true);
             TestStep t = s.answer();
             QVERIFY(t.judged);
-            if (!t.ended) t = s.next();
+            if (!t.ended) t = s.next(kMidnight);
             if (t.ended) break;
             QVERIFY(t.put);
         }
@@ -528,14 +531,14 @@ private slots:
         begin(s, tb);
         Random random;
         random.randomize(3);
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         const State& st = s.state();
         for (int i = 0; i < answered; ++i) {
-            if (i > 0) s.next();
+            if (i > 0) s.next(kMidnight);
             answerPresent(s, !(lastWrong && i == answered - 1));
             QCOMPARE(s.answer().ended, i == 9);
         }
-        if (!lastWrong) s.next();
+        if (!lastWrong) s.next(kMidnight);
         QCOMPARE(st.quiz.kji >= 0, lastWrong);
         QVERIFY(st.modes.tfix || st.modes.mfix || st.modes.bfix);
 
@@ -554,7 +557,7 @@ private slots:
         Random expectedRandom = random;
         std::array<Mondai, 10> expected = drawProblemSet(tb, expectedRandom);
         applyOffsetSign(expected[0]);
-        const TestStep again = s.startTest(random);
+        const TestStep again = s.startTest(random, kMidnight);
         QVERIFY(again.put);
         QVERIFY(has(again.changed, SecondHand));
         QVERIFY(!st.modes.move);
