@@ -65,7 +65,7 @@ Mondai drawQuestion(QuestionKind kind, int unit, Random& rng) {
         q.qh = s16(rng.random(24));
         q.qm = s16(unit * rng.random(k));
         break;
-    case QuestionKind::OffsetFromNow: // the base time waits for "←今→"
+    case QuestionKind::OffsetFromNow: // the base time is the time of day at its putting
         break;
     }
     q.dh = s16(rng.random(48) - 24);

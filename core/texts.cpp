@@ -18,7 +18,7 @@ QString scoreText(int score, bool grade1) {
         return score == 10 ? QStringLiteral("おめでとう，ぜんもんせいかいです。")
                            : QStringLiteral("正かいは，%1もんでした。").arg(score);
     // A warmer word for more right answers, and never a word that blames.
-    const QString kind = score >= 10  ? QStringLiteral("ぜんぶ できたね，すごい！")
+    const QString kind = score >= 10  ? QStringLiteral("ぜんぶ せいかい，すごい！")
                          : score >= 7 ? QStringLiteral("よく がんばったね！")
                          : score >= 4 ? QStringLiteral("その ちょうし！")
                                       : QStringLiteral("つぎは もっと できるよ。");

@@ -1,10 +1,9 @@
 // The face drawn at a screen's pixels off scale 1.
-#include "render/facedrawing.h"
-#include "render/PictureScaling.h"
 #include "platform/Services.h"
+#include "render/PictureScaling.h"
+#include "render/facedrawing.h"
 
 #include <QTest>
-
 
 class TestDevicePictures : public QObject {
     Q_OBJECT
