@@ -2,13 +2,13 @@
 // screen: each text keeps the lines it has at scale 1, fits its place, and the box's icon grows
 // with it. Renders at each scale go to build/renders/.
 #include "dialogs/AboutDLG.h"
-#include "dialogs/EndDLG.h"
-#include "dialogs/SetDLG.h"
 #include "idioms/Message.h"
+#include "widgets/Scale.h"
 #include "idioms/ScaledMessageBox.h"
 #include "platform/Services.h"
+#include "dialogs/EndDLG.h"
+#include "dialogs/SetDLG.h"
 #include "tests/support/World.h"
-#include "widgets/Scale.h"
 
 #include <QApplication>
 #include <QGroupBox>

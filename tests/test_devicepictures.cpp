@@ -1,9 +1,10 @@
 // The face drawn at a screen's pixels off scale 1.
-#include "platform/Services.h"
-#include "render/PictureScaling.h"
 #include "render/facedrawing.h"
+#include "render/PictureScaling.h"
+#include "platform/Services.h"
 
 #include <QTest>
+
 
 class TestDevicePictures : public QObject {
     Q_OBJECT

@@ -1,8 +1,8 @@
 // The keyboard focus on every button and check box is the window's orange frame, at scale 1 (with
 // the application's style as the program installs it) and off it; a click leaves no frame.
-#include "tests/support/World.h"
 #include "widgets/FocusStop.h"
 #include "widgets/Scale.h"
+#include "tests/support/World.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // mean: left and top included, right and bottom excluded.
 #include "idioms/Hdc.h"
 
-#include "platform/Services.h"
 #include "render/PictureScaling.h"
+#include "platform/Services.h"
 #include "views/PictureSet.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // The help viewer and its pages.
 #include "app/Kurun.h"
-#include "tests/support/World.h"
 #include "widgets/HelpViewer.h"
+#include "tests/support/World.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -86,12 +86,9 @@ private slots:
         QTest::newRow("its page") << "kiroku"
                                   << "記録をとる|クラスの名前|なまえなし|記録を見る|読み直す|"
                                      "やめる|CSVに書き出す|印刷|とまっています|kiroku-|chmod 2775";
-        QTest::newRow("the teacher's") << "sensei"
-                                       << "記録をとる|クラスの名前|記録を見る|kiroku.html";
-        QTest::newRow("the contents") << "index"
-                                      << "kiroku.html";
-        QTest::newRow("the test's") << "test"
-                                    << "なまえの ボタン|なまえなし";
+        QTest::newRow("the teacher's") << "sensei" << "記録をとる|クラスの名前|記録を見る|kiroku.html";
+        QTest::newRow("the contents") << "index" << "kiroku.html";
+        QTest::newRow("the test's") << "test" << "なまえの ボタン|なまえなし";
     }
     void theRecordIsExplained() {
         QFETCH(QString, page);
@@ -241,8 +238,8 @@ private slots:
         HelpViewer v;
         v.showHelp(QStringLiteral("NOBARIK.HLP"), HELP_INDEX);
         QVERIFY(QTest::qWaitForWindowExposed(&v));
-        for (QWidget* focus :
-             {static_cast<QWidget*>(v.browser()), static_cast<QWidget*>(v.contentsButton())}) {
+        for (QWidget* focus : {static_cast<QWidget*>(v.browser()),
+                               static_cast<QWidget*>(v.contentsButton())}) {
             v.showHelp(QStringLiteral("NOBARIK.HLP"), HELP_INDEX);
             QVERIFY(v.isVisible());
             QTest::keyClick(focus, Qt::Key_Escape);

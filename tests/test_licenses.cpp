@@ -1,8 +1,8 @@
 // About's licence page: the notices the build put in, shown over About at its scale.
 #include "dialogs/AboutDLG.h"
-#include "tests/support/World.h"
 #include "widgets/LicenseViewer.h"
 #include "widgets/Scale.h"
+#include "tests/support/World.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>

@@ -9,6 +9,7 @@
 
 namespace {
 
+
 // The program's pictures where they exist, otherwise plain stand-ins that make a consistent
 // face: a white dial whose numerals are the stand-in digits, so that a whole repaint can be
 // compared pixel for pixel with what the handlers drew.
@@ -121,7 +122,7 @@ private slots:
         QCOMPARE(w.win->state().modes.tfix, 1);
         QCOMPARE(w.win->state().modes.mfix, 0);
         QVERIFY(w.win->state().modes.move);
-        QCOMPARE(w.win->state().tnow.second, 30);           // pointing at 6
+        QCOMPARE(w.win->state().tnow.second, 30);             // pointing at 6
         QCOMPARE(digitsOf(*w.win), QStringLiteral("7:00")); // not linked: the digits stay
         checkPicture(w);
         // The hands are locked: dragging and right clicks do nothing.

@@ -1,6 +1,6 @@
 // The menu bar, quitting, the help requests and the About box.
-#include "app/Kurun.h"
 #include "dialogs/AboutDLG.h"
+#include "app/Kurun.h"
 #include "tests/support/World.h"
 
 #include <QAction>

@@ -50,15 +50,16 @@ QImage shownLayout(World& w) {
     fresh.setDevicePixelRatio(1);
     const QPoint origin = (c->origin() * dpr).toPoint();
     const QPoint at = c->mapTo(w.win.get(), QPoint(0, 0)) * dpr + origin;
-    const QImage whole = w.win->windowHandle()->screen()->grabWindow(w.win->winId()).toImage();
+    const QImage whole =
+        w.win->windowHandle()->screen()->grabWindow(w.win->winId()).toImage();
     QImage shown = whole.copy(QRect(at, fresh.size())).convertToFormat(fresh.format());
     QPainter p(&shown);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (QWidget* child : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isVisible() || qobject_cast<LayoutView*>(child)) continue;
-        const QRect r =
-            QRect(child->geometry().topLeft() * dpr - origin, child->geometry().size() * dpr)
-                .adjusted(-2, -2, 2, 2);
+        const QRect r = QRect(child->geometry().topLeft() * dpr - origin,
+                              child->geometry().size() * dpr)
+                            .adjusted(-2, -2, 2, 2);
         p.drawImage(r.topLeft(), fresh, r);
     }
     return shown;
@@ -183,15 +184,14 @@ private slots:
             QRect where;
             const int d = differingPixels(shownLayout(w), picture, &where);
             if (d != 0)
-                QFAIL(
-                    qPrintable(QStringLiteral("%1: %2 pixels differ in (%3, %4) %5x%6 at scale %7")
-                                   .arg(when)
-                                   .arg(d)
-                                   .arg(where.x())
-                                   .arg(where.y())
-                                   .arg(where.width())
-                                   .arg(where.height())
-                                   .arg(s)));
+                QFAIL(qPrintable(QStringLiteral("%1: %2 pixels differ in (%3, %4) %5x%6 at scale %7")
+                                     .arg(when)
+                                     .arg(d)
+                                     .arg(where.x())
+                                     .arg(where.y())
+                                     .arg(where.width())
+                                     .arg(where.height())
+                                     .arg(s)));
         };
         inStep("shown");
         QVERIFY(!QTest::currentTestFailed());

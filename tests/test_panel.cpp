@@ -79,9 +79,9 @@ private slots:
                             Mondai q{int16_t(type), int16_t(qh), int16_t(qm), int16_t(dh),
                                      int16_t(dm)};
                             const QString text = questionText(9, q);
-                            const QStringList lines = breakLines(text, width, [&fm](QStringView t) {
-                                return fm.horizontalAdvance(t.toString());
-                            });
+                            const QStringList lines = breakLines(
+                                text, width,
+                                [&fm](QStringView t) { return fm.horizontalAdvance(t.toString()); });
                             if (lines.size() > most) {
                                 most = int(lines.size());
                                 longest = lines.join(QLatin1Char('|'));

@@ -96,9 +96,9 @@ private slots:
     void facePicturesArePlaced() {
         World w(10, 8);
         const QImage img = w.canvas();
-        QCOMPARE(
-            differingOutside(img, QRect(10, 10, 361, 361), handsAndPlate(*w.win), picture("BAN")),
-            0);
+        QCOMPARE(differingOutside(img, QRect(10, 10, 361, 361), handsAndPlate(*w.win),
+                                  picture("BAN")),
+                 0);
         QCOMPARE(img.copy(400, 105, 60, 60), picture("MINI"));
         QCOMPARE(img.copy(570, 105, 60, 60), picture("MOJI"));
         QVERIFY(w.boxes->calls.empty());

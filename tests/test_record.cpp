@@ -897,8 +897,8 @@ private slots:
         QTest::addColumn<QDateTime>("read");
         QTest::newRow("a stamp") << "2026-12-30 10:05:12"
                                  << QDateTime(QDate(2026, 12, 30), QTime(10, 5, 12));
-        QTest::newRow("a leap day")
-            << "2028-02-29 00:00:00" << QDateTime(QDate(2028, 2, 29), QTime(0, 0));
+        QTest::newRow("a leap day") << "2028-02-29 00:00:00"
+                                    << QDateTime(QDate(2028, 2, 29), QTime(0, 0));
         for (const char* bad : {"2026-02-30 10:00:00", "2026-12-30 24:00:00", "2026-12-30 10:60:00",
                                 "2026-12-30T10:05:12", "2026-12-30 10:05", "2026-12-3a 10:05:12",
                                 "garbage-date", "", "+026-12-30 10:05:12"})
@@ -917,28 +917,17 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("equals") << "=HYPERLINK(\"http://x\",\"y\")"
                                 << "'=HYPERLINK(\"http://x\",\"y\")";
-        QTest::newRow("plus") << "+1+1"
-                              << "'+1+1";
-        QTest::newRow("minus") << "-1+1"
-                               << "'-1+1";
-        QTest::newRow("at") << "@SUM(A1)"
-                            << "'@SUM(A1)";
-        QTest::newRow("tab") << "\t=1"
-                             << "'\t=1";
-        QTest::newRow("carriage return") << "\r=1"
-                                         << "'\r=1";
-        QTest::newRow("spaces first") << "  =1"
-                                      << "'  =1";
-        QTest::newRow("full-width equals") << "＝1+1"
-                                           << "'＝1+1";
-        QTest::newRow("plain name") << "あおい"
-                                    << "あおい";
-        QTest::newRow("sign inside") << "a=b-c"
-                                     << "a=b-c";
-        QTest::newRow("number") << "10"
-                                << "10";
-        QTest::newRow("empty") << ""
-                               << "";
+        QTest::newRow("plus") << "+1+1" << "'+1+1";
+        QTest::newRow("minus") << "-1+1" << "'-1+1";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tab") << "\t=1" << "'\t=1";
+        QTest::newRow("carriage return") << "\r=1" << "'\r=1";
+        QTest::newRow("spaces first") << "  =1" << "'  =1";
+        QTest::newRow("full-width equals") << "＝1+1" << "'＝1+1";
+        QTest::newRow("plain name") << "あおい" << "あおい";
+        QTest::newRow("sign inside") << "a=b-c" << "a=b-c";
+        QTest::newRow("number") << "10" << "10";
+        QTest::newRow("empty") << "" << "";
     }
     void formulaLikeTextStaysText() {
         QFETCH(QString, text);
@@ -970,40 +959,23 @@ private slots:
     void rowsOutOfRangeAreDamaged_data() {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
-        QTest::newRow("no date") << "at"
-                                 << "'garbage-date'";
-        QTest::newRow("no such day") << "at"
-                                     << "'2026-02-30 10:00:00'";
-        QTest::newRow("no such hour") << "at"
-                                      << "'2026-12-01 25:00:00'";
-        QTest::newRow("a number for the date") << "at"
-                                               << "20261201";
-        QTest::newRow("outcome 7") << "outcome"
-                                   << "7";
-        QTest::newRow("round 5") << "round"
-                                 << "5";
-        QTest::newRow("question 11") << "question"
-                                     << "11";
-        QTest::newRow("kind 9") << "kind"
-                                << "9";
-        QTest::newRow("kind as text") << "kind"
-                                      << "'x'";
-        QTest::newRow("test 0") << "test"
-                                << "0";
-        QTest::newRow("test past 2^53") << "test"
-                                        << "9007199254740993";
-        QTest::newRow("negative seconds") << "seconds"
-                                          << "-5";
-        QTest::newRow("a year of seconds") << "seconds"
-                                           << "31536000";
-        QTest::newRow("hour 24 as the right time") << "target"
-                                                   << "'24:00'";
-        QTest::newRow("letters as the hands") << "hands"
-                                              << "'ab:cd'";
-        QTest::newRow("a name that is bytes") << "child"
-                                              << "x'00ff'";
-        QTest::newRow("offset hour 40") << "dh"
-                                        << "40";
+        QTest::newRow("no date") << "at" << "'garbage-date'";
+        QTest::newRow("no such day") << "at" << "'2026-02-30 10:00:00'";
+        QTest::newRow("no such hour") << "at" << "'2026-12-01 25:00:00'";
+        QTest::newRow("a number for the date") << "at" << "20261201";
+        QTest::newRow("outcome 7") << "outcome" << "7";
+        QTest::newRow("round 5") << "round" << "5";
+        QTest::newRow("question 11") << "question" << "11";
+        QTest::newRow("kind 9") << "kind" << "9";
+        QTest::newRow("kind as text") << "kind" << "'x'";
+        QTest::newRow("test 0") << "test" << "0";
+        QTest::newRow("test past 2^53") << "test" << "9007199254740993";
+        QTest::newRow("negative seconds") << "seconds" << "-5";
+        QTest::newRow("a year of seconds") << "seconds" << "31536000";
+        QTest::newRow("hour 24 as the right time") << "target" << "'24:00'";
+        QTest::newRow("letters as the hands") << "hands" << "'ab:cd'";
+        QTest::newRow("a name that is bytes") << "child" << "x'00ff'";
+        QTest::newRow("offset hour 40") << "dh" << "40";
     }
     void rowsOutOfRangeAreDamaged() {
         QFETCH(QString, column);

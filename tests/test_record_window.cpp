@@ -1,13 +1,13 @@
 // The teacher's record in the window: off leaves no trace, a test's rows with retries and
 // time-outs, the name picker, a bad file said once, the class list, the view and its pages.
 #include "core/geometry.h"
-#include "record/classlist.h"
-#include "record/recordfile.h"
-#include "record/recordfolder.h"
 #include "teacher/ClassListDialog.h"
 #include "teacher/NamePicker.h"
 #include "teacher/RecordChart.h"
 #include "teacher/RecordView.h"
+#include "record/classlist.h"
+#include "record/recordfile.h"
+#include "record/recordfolder.h"
 #include "tests/quizworld.h"
 
 #include <QApplication>
@@ -375,8 +375,7 @@ private slots:
         oneTest();
         QCOMPARE(recorded(w).size(), 10);
         // The test's own log may be a file: it must outlive the limit too.
-        struct sigaction ignore {
-        }, before{};
+        struct sigaction ignore {}, before {};
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGXFSZ, &ignore, &before);
         rlimit limit{}, unlimited{};
@@ -404,8 +403,7 @@ private slots:
             QCOMPARE(rows[i].question, i % 10 + 1);
             QCOMPARE(rows[i].testNumber, rows[i / 10 * 10].testNumber);
         }
-        QVERIFY(rows[10].testNumber != rows[0].testNumber &&
-                rows[20].testNumber != rows[10].testNumber);
+        QVERIFY(rows[10].testNumber != rows[0].testNumber && rows[20].testNumber != rows[10].testNumber);
         QCOMPARE(teacher->actions().size(), items);
     }
 
@@ -625,9 +623,9 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(settled(view));
-        QVERIFY2(
-            view.notes()->text().contains(QStringLiteral("kiroku/room1 の 2行は こわれている")),
-            qPrintable(view.notes()->text()));
+        QVERIFY2(view.notes()->text().contains(
+                     QStringLiteral("kiroku/room1 の 2行は こわれている")),
+                 qPrintable(view.notes()->text()));
         QTableWidget* t = view.classTable();
         QCOMPARE(t->rowCount(), 4);
         int cut = -1;
@@ -672,14 +670,13 @@ private slots:
         QTest::addColumn<QStringList>("children");
         QTest::addColumn<QStringList>("classList");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("numbers, naturally")
-            << QStringList{"10番", "1番", "2番", ""} << QStringList{}
-            << QStringList{"", "1番", "2番", "10番"};
+        QTest::newRow("numbers, naturally") << QStringList{"10番", "1番", "2番", ""} << QStringList{}
+                                            << QStringList{"", "1番", "2番", "10番"};
         QTest::newRow("the list's order first")
             << QStringList{"あおい", "けん", "さくら", "ゆき"} << QStringList{"さくら", "あおい"}
             << QStringList{"さくら", "あおい", "けん", "ゆき"};
-        QTest::newRow("leading zeros")
-            << QStringList{"b02", "b1", "a3"} << QStringList{} << QStringList{"a3", "b1", "b02"};
+        QTest::newRow("leading zeros") << QStringList{"b02", "b1", "a3"} << QStringList{}
+                                       << QStringList{"a3", "b1", "b02"};
         QTest::newRow("names the list no longer has")
             << QStringList{"x", "y"} << QStringList{"z", "y"} << QStringList{"y", "x"};
     }

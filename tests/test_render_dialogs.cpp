@@ -1,9 +1,9 @@
 // Pictures of the settings dialog, the About box and the help viewer, for looking at, plus
 // checks that no control is cut off by the dialog or by its neighbours.
 #include "dialogs/AboutDLG.h"
+#include "widgets/HelpViewer.h"
 #include "dialogs/SetDLG.h"
 #include "tests/support/World.h"
-#include "widgets/HelpViewer.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

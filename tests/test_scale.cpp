@@ -1,17 +1,17 @@
 // The layout shown at other scales than 1: the views' picture, the pointer, the controls, the
 // pictures and renders of the window on screens of several sizes.
+#include "dialogs/AboutDLG.h"
 #include "app/startup.h"
 #include "core/placement.h"
-#include "dialogs/AboutDLG.h"
-#include "dialogs/SetDLG.h"
+#include "widgets/HelpViewer.h"
 #include "idioms/Message.h"
 #include "render/PictureScaling.h"
+#include "widgets/Scale.h"
+#include "dialogs/SetDLG.h"
 #include "tests/support/Gestures.h"
 #include "tests/support/World.h"
 #include "views/FaceView.h"
 #include "views/LayoutView.h"
-#include "widgets/HelpViewer.h"
-#include "widgets/Scale.h"
 
 #include <QBackingStore>
 #include <QLabel>
