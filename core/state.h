@@ -67,7 +67,7 @@ struct TestRun {
 
 // The whole state the window owns.
 struct State {
-    TrunsferBuffer tb{};   // the settings, as the settings dialog and the file hold them
+    TrunsferBuffer tb{}; // the settings, as the settings dialog and the file hold them
     CourseSettings course; // the choices of the second file (the grade-1 path, the hints)
     HandsTime hands;
     ReadOut readout;
