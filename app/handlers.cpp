@@ -248,9 +248,9 @@ void KurunWindow::handleBques() {
         bques->setText(kAnswerCaption);
         if (state().modes.move) stopLiveClock();
         crendo->setChecked(false);
-        step = session_.startTest(*svc_.random);
+        step = session_.startTest(*svc_.random, svc_.clock->timeOfDay());
     } else if (state().quiz.answer) {
-        step = session_.next();
+        step = session_.next(svc_.clock->timeOfDay());
     } else {
         step = session_.answer();
         if (!step.judged) return;
@@ -320,7 +320,7 @@ void KurunWindow::askEndChoice(int score) {
             return;
         }
         kirokuRound(endChoiceOf(state().quiz.eb));
-        afterTestStep(session_.continueTest(*svc_.random));
+        afterTestStep(session_.continueTest(*svc_.random, svc_.clock->timeOfDay()));
     });
 }
 

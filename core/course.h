@@ -44,6 +44,9 @@ struct CourseSettings {
     bool operator==(const CourseSettings&) const = default;
 };
 
+// The longest run a teacher may ask for (the file keeps 0..kStepUpRunMax).
+constexpr int kStepUpRunMax = 100;
+
 // Whether 7:30 is read はん under `c`.
 inline bool readsHan(const CourseSettings& c) {
     return c.hanReading || c.level == Level::HalfHours;

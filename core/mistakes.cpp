@@ -1,5 +1,6 @@
 #include "core/mistakes.h"
 
+#include "core/reading.h"
 #include "core/rules.h"
 
 namespace {
@@ -45,36 +46,60 @@ bool swapped(ClockTime t, ClockTime a) {
 } // namespace
 
 QString answerText(const Mondai& q, const Phrases& p) {
+    return answerText(q, p, false);
+}
+
+QString answerText(const Mondai& q, const CourseSettings& c) {
+    return answerText(q, phrasesFor(c), c.anyHalfOfDay);
+}
+
+QString answerText(const Mondai& q, const Phrases& p, bool anyHalfOfDay) {
     const ClockTime t = targetTime(asPut(q));
-    QString s = QStringLiteral("こたえは ") + (t.hour < 12 ? p.gozen : p.gogo) +
-                QString::number(t.hour % 12) + p.ji;
-    if (t.minute != 0) s += QString::number(t.minute) + p.fun;
+    QString s = QStringLiteral("こたえは ");
+    if (!anyHalfOfDay) s += t.hour < 12 ? p.gozen : p.gogo;
+    s += QString::number(twelveHourNumber(t.hour, anyHalfOfDay)) + p.ji;
+    if (t.minute != 0) s += minutesWords(t.minute, p);
     return s;
 }
 
 Mistake mistakeIn(const Mondai& q, ClockTime a) {
+    return mistakeIn(q, a, false);
+}
+
+Mistake mistakeIn(const Mondai& q, ClockTime a, bool anyHalfOfDay) {
+    // Without the half of the day, times twelve hours apart are one time on the face.
+    const int day = anyHalfOfDay ? 720 : 1440;
+    auto apart = [day](ClockTime x, ClockTime y) {
+        return ((minutesOfDay(x) - minutesOfDay(y)) % day + day) % day;
+    };
     const ClockTime t = targetTime(asPut(q));
-    if (a == t) return Mistake::None;
-    if (hasOffset(q) && a == reversedTarget(q)) return Mistake::OffsetReversed;
-    const int diff = ((minutesOfDay(a) - minutesOfDay(t)) % 1440 + 1440) % 1440;
+    const int diff = apart(a, t);
+    if (diff == 0) return Mistake::None;
+    if (hasOffset(q) && apart(a, reversedTarget(q)) == 0) return Mistake::OffsetReversed;
     if (diff == 720) return Mistake::HalfDay;
     if (diff == 60) return Mistake::HourAhead;
-    if (diff == 1440 - 60) return Mistake::HourBehind;
-    if (a.hour == t.hour && t.minute >= 5 && a.minute == t.minute / 5)
-        return Mistake::MinuteAsNumeral;
-    if (a.hour == t.hour && t.minute >= 1 && t.minute <= 11 && a.minute == t.minute * 5)
+    if (diff == day - 60) return Mistake::HourBehind;
+    const bool sameHour = anyHalfOfDay ? a.hour % 12 == t.hour % 12 : a.hour == t.hour;
+    if (sameHour && t.minute >= 5 && a.minute == t.minute / 5) return Mistake::MinuteAsNumeral;
+    if (sameHour && t.minute >= 1 && t.minute <= 11 && a.minute == t.minute * 5)
         return Mistake::MinuteAsNumeral;
     if (swapped(t, a)) return Mistake::HandsSwapped;
     return Mistake::None;
 }
 
 NamedMistake namedMistakeOf(const Mondai& q, ClockTime hands, ClockTime digits) {
-    const ClockTime t = targetTime(asPut(q));
-    if (handsJudged(kindOf(q)) && hands != t) {
-        const Mistake m = mistakeIn(q, hands);
+    return namedMistakeOf(q, hands, digits, false);
+}
+
+NamedMistake namedMistakeOf(const Mondai& q, ClockTime hands, ClockTime digits, bool anyHalfOfDay) {
+    const Mondai put = asPut(q);
+    auto wrong = [&](ClockTime a) { return !sameClockTime(put, a, anyHalfOfDay); };
+    if (handsJudged(kindOf(q)) && wrong(hands)) {
+        const Mistake m = mistakeIn(q, hands, anyHalfOfDay);
         if (m != Mistake::None) return {m, true};
     }
-    if (digitsJudged(kindOf(q)) && digits != t) return {mistakeIn(q, digits), false};
+    if (digitsJudged(kindOf(q)) && wrong(digits))
+        return {mistakeIn(q, digits, anyHalfOfDay), false};
     return {};
 }
 
@@ -83,6 +108,26 @@ Mistake mistakeOf(const Mondai& q, ClockTime hands, ClockTime digits) {
 }
 
 QString mistakeLine(Mistake m, bool setHands) {
+    return mistakeLine(m, setHands, false);
+}
+
+QString mistakeLine(Mistake m, bool setHands, bool grade1) {
+    // The lines are kana but for 時間, 分 and 「ご」, which the grade-1 words write their way.
+    if (grade1) {
+        switch (m) {
+        case Mistake::HourAhead:
+            return QStringLiteral(
+                "1じかん おおいよ。みじかい はりは，\nまだ つぎの すうじの てまえだね。");
+        case Mistake::HourBehind:
+            return QStringLiteral("1じかん すくないよ。\nみじかい はりが すぎた すうじだよ。");
+        case Mistake::MinuteAsNumeral:
+            return QStringLiteral("ながい はりは，\nすうじ 1つで 5ふんだよ。");
+        case Mistake::OffsetReversed:
+            return QStringLiteral("「まえ」は じかんを もどす，\n「あと」は すすめるんだよ。");
+        default:
+            break;
+        }
+    }
     switch (m) {
     case Mistake::HalfDay:
         return QStringLiteral("ごぜんと ごごが，ぎゃくだったね。");

@@ -4,6 +4,7 @@
 #include "core/barsteps.h"
 #include "core/pointer.h"
 #include "core/rules.h"
+#include "core/texts.h"
 #include "core/wording.h"
 
 namespace {
@@ -171,7 +172,7 @@ Changes putQuestion(State& s, const Phrases& p) {
     if (t.qno < 0 || t.qno > 9) return 0;
     Mondai& q = t.toi[t.qno];
     applyOffsetSign(q);
-    t.qtxt = questionText(t.qno, q, p);
+    t.qtxt = questionText(t.qno, q, p, s.course.anyHalfOfDay);
     switch (kindOf(q)) {
     case QuestionKind::HandsGiven:
     case QuestionKind::OffsetFromHands:
@@ -186,24 +187,37 @@ Changes putQuestion(State& s, const Phrases& p) {
         s.readout.now.minute = static_cast<uint8_t>(q.qm);
         setLocks(s.modes, DigitsLock | ButtonsLock);
         return QuestionPanel | kDigitsShown | kThumbs;
+    case QuestionKind::ByEar:
+        // The child sets the hands to what is heard; the digits may not help.
+        setLocks(s.modes, DigitsLock | ButtonsLock);
+        return QuestionPanel;
     case QuestionKind::WordsGiven:
     case QuestionKind::OffsetFromNow:
-    case QuestionKind::ByEar:
         break;
     }
     return QuestionPanel; // the child sets both sides from scratch
+}
+
+Changes putQuestion(State& s, const Phrases& p, const dostime_t& now) {
+    TestRun& t = s.quiz;
+    // A question counted from now counts from the time it is put (←今→ may set it again).
+    if (t.qno >= 0 && t.qno <= 9 && kindOf(t.toi[t.qno]) == QuestionKind::OffsetFromNow) {
+        t.toi[t.qno].qh = now.hour;
+        t.toi[t.qno].qm = now.minute;
+    }
+    return putQuestion(s, p);
 }
 
 Changes judgeAnswer(State& s) {
     TestRun& t = s.quiz;
     if (t.qno < 0 || t.qno > 9) return 0;
     t.answer = true;
-    const bool right = answerRight(t.toi[t.qno], {s.hands.ji, s.hands.fun},
-                                   {s.readout.now.hour, s.readout.now.minute});
+    const bool right =
+        answerRight(t.toi[t.qno], {s.hands.ji, s.hands.fun},
+                    {s.readout.now.hour, s.readout.now.minute}, s.course.anyHalfOfDay);
     t.qon = true;
     t.ques[t.qno] = judgedMark(right);
-    t.atxt = right ? QStringLiteral("正かい，よくできました。")
-                   : QStringLiteral("ざんねん，まちがいをたしかめよう。");
+    t.atxt = verdictText(right, s.course.grade1Words);
     return QuestionPanel | (right ? 0 : Changes{RightTimeShown});
 }
 
@@ -220,7 +234,7 @@ TestTick testTick(State& s) {
         t.ques[t.qno] = 1;
         t.answer = true;
         t.qon = true;
-        t.atxt = QStringLiteral("時間切れ，ざんねんでした。");
+        t.atxt = timeUpText(s.course.grade1Words);
         tick.changed |= TimeUp | RightTimeShown | QuestionPanel;
     }
     return tick;

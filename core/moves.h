@@ -66,9 +66,12 @@ enum Lock : unsigned { HandsLock = 1, DigitsLock = 2, ButtonsLock = 4, AllLocks 
 void setLocks(Modes& m, unsigned which);
 void clearLocks(Modes& m, unsigned which = AllLocks);
 
-// Puts question qno on the side that shows its time, locking that side and the buttons; the
-// other locks come off. Nothing when no question 0-9 is on.
+// Puts question qno on the side that shows its time, locking that side and the buttons (a
+// question by ear locks the digits and the buttons, the hands are set); the other locks come
+// off. Nothing when no question 0-9 is on.
 Changes putQuestion(State& s, const Phrases& p);
+// The same at time of day `now`: a question counted from now takes `now` as its base first.
+Changes putQuestion(State& s, const Phrases& p, const dostime_t& now);
 // Judges the present question against the hands and the digits: its mark and the verdict.
 Changes judgeAnswer(State& s);
 // One test tick of 250 ms: the present question's mark blinks (`lit`: drawn lit) and its time

@@ -21,4 +21,27 @@ struct Phrases {
     QString moji = QStringLiteral("すうじ");
     QString ima = QStringLiteral("今");
     QString sugi = QStringLiteral("すぎ");
+    // 分 after a number written ふん or ぷん as the number sounds (the grade-1 words).
+    bool kanaCounters = false;
 };
+
+// 「1ねんせいの ことば」: the same pieces in hiragana, with the spaces between words that
+// a first reader needs; 「あと」 for after (「ご」 sounds like 5 and like ごご).
+inline Phrases grade1Phrases() {
+    Phrases p;
+    p.gozen = QStringLiteral("ごぜん ");
+    p.gogo = QStringLiteral("ごご ");
+    p.mae = QStringLiteral(" まえ");
+    p.noti = QStringLiteral(" あと");
+    p.ji = QStringLiteral("じ");
+    p.fun = QStringLiteral("ふん");
+    p.to = QStringLiteral("と ");
+    p.no = QStringLiteral("の ");
+    p.wo = QStringLiteral("を あわせなさい。");
+    p.kara = QStringLiteral("から ");
+    p.kan = QStringLiteral("かん");
+    p.ima = QStringLiteral("いま");
+    p.sugi = QStringLiteral(" すぎ");
+    p.kanaCounters = true;
+    return p;
+}

@@ -35,6 +35,10 @@ int hourSectorAt(int x, int y) {
     return h > 11 ? 11 : h;
 }
 
+int nearestNumeralHour(int x, int y) {
+    return static_cast<int>(std::floor(pointerAngle(x, y) / kHour + 0.5)) % 12;
+}
+
 bool onDial(int x, int y) {
     const double dx = layout::kDialX - x;
     const double dy = layout::kDialY - y;

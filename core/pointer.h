@@ -9,6 +9,11 @@ int minuteAtPointer(int x, int y);
 // The hour sector (0-11) clockwise after the last numeral the pointer has passed.
 int hourSectorAt(int x, int y);
 
+// The hour (0-11, 0 for 12) of the dial numeral nearest the pointer's angle: each numeral
+// sits on the boundary of two sectors, so a pointer on it gives its own hour, never the one
+// before. The centre itself gives 0.
+int nearestNumeralHour(int x, int y);
+
 // True when (x, y) lies on the dial disc (at most 180 pixels from the centre).
 bool onDial(int x, int y);
 

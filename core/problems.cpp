@@ -13,6 +13,22 @@ int16_t s16(int v) {
     return static_cast<int16_t>(v);
 }
 
+std::array<Mondai, 10> drawSet(int unit, const std::vector<QuestionKind>& kinds, Level level,
+                               Random& rng) {
+    const int pt = static_cast<int>(kinds.size());
+    std::array<Mondai, 10> set{};
+    for (int i = 0; i < 10; ++i) {
+        const QuestionKind kind = kindAtLevel(kinds[rng.random(pt)], level);
+        set[i] = drawQuestion(kind, unit, rng);
+        // A set never asks the same question twice.
+        for (int n = 0;
+             n < kMaxRedraws && std::find(set.begin(), set.begin() + i, set[i]) != set.begin() + i;
+             ++n)
+            set[i] = drawQuestion(kind, unit, rng);
+    }
+    return set;
+}
+
 } // namespace
 
 int unitMinutes(const TrunsferBuffer& tb) {
@@ -49,7 +65,7 @@ Mondai drawQuestion(QuestionKind kind, int unit, Random& rng) {
         q.qh = s16(rng.random(24));
         q.qm = s16(unit * rng.random(k));
         break;
-    case QuestionKind::OffsetFromNow: // the base time waits for "←今→"
+    case QuestionKind::OffsetFromNow: // the base time is the time of day at its putting
         break;
     }
     q.dh = s16(rng.random(48) - 24);
@@ -60,18 +76,30 @@ Mondai drawQuestion(QuestionKind kind, int unit, Random& rng) {
 }
 
 std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb, Random& rng) {
-    const int unit = unitMinutes(tb);
-    const std::vector<QuestionKind> kinds = enabledKinds(tb);
-    const int pt = static_cast<int>(kinds.size());
-    std::array<Mondai, 10> set{};
-    for (int i = 0; i < 10; ++i) {
-        const QuestionKind kind = kinds[rng.random(pt)];
-        set[i] = drawQuestion(kind, unit, rng);
-        // A set never asks the same question twice.
-        for (int n = 0;
-             n < kMaxRedraws && std::find(set.begin(), set.begin() + i, set[i]) != set.begin() + i;
-             ++n)
-            set[i] = drawQuestion(kind, unit, rng);
-    }
-    return set;
+    return drawSet(unitMinutes(tb), enabledKinds(tb), Level::Units, rng);
+}
+
+std::vector<QuestionKind> enabledKinds(const TrunsferBuffer& tb, const CourseSettings& c) {
+    std::vector<QuestionKind> kinds;
+    for (int t = 0; t < kQuestionKinds; ++t)
+        if (tb.qtype[t] == 1) kinds.push_back(static_cast<QuestionKind>(t));
+    if (c.byEar) kinds.push_back(QuestionKind::ByEar);
+    if (kinds.empty()) kinds.push_back(QuestionKind::HandsGiven);
+    return kinds;
+}
+
+QuestionKind kindAtLevel(QuestionKind kind, Level l) {
+    if (l == Level::Units) return kind;
+    if (kind == QuestionKind::WordsGiven && l == Level::WholeHours)
+        return QuestionKind::DigitsGiven;
+    if (kind == QuestionKind::OffsetFromNow) return QuestionKind::OffsetFromDigits;
+    return kind;
+}
+
+std::array<Mondai, 10> drawProblemSet(const TrunsferBuffer& tb, const CourseSettings& c,
+                                      Random& rng) {
+    const int unit = c.level == Level::WholeHours  ? 60
+                     : c.level == Level::HalfHours ? 30
+                                                   : unitMinutes(tb);
+    return drawSet(unit, enabledKinds(tb, c), c.level, rng);
 }

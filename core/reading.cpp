@@ -31,15 +31,38 @@ QString minuteReading(int minute) {
 }
 
 QString hourPartReading(int hour, bool twentyFourHour) {
+    return hourPartReading(hour, ReadingStyle{twentyFourHour});
+}
+
+QString timeReading(int hour, int minute, bool twentyFourHour) {
+    return timeReading(hour, minute, ReadingStyle{twentyFourHour});
+}
+
+ReadingStyle readingStyle(const CourseSettings& c, bool twentyFourHour) {
+    return {twentyFourHour, readsHan(c), c.anyHalfOfDay};
+}
+
+int twelveHourNumber(int hour, bool anyHalfOfDay) {
+    const int h = ((hour % 12) + 12) % 12;
+    return h == 0 && anyHalfOfDay ? 12 : h;
+}
+
+QString minuteReading(int minute, const ReadingStyle& style) {
+    if (minute == 30 && style.han) return QStringLiteral("はん");
+    return minuteReading(minute);
+}
+
+QString hourPartReading(int hour, const ReadingStyle& style) {
     if (hour < 0 || hour > 23) return {};
-    if (twentyFourHour) return hourReading(hour);
+    if (style.twentyFourHour) return hourReading(hour);
+    if (style.anyHalfOfDay) return hourReading(twelveHourNumber(hour, true));
     return (hour < 12 ? QStringLiteral("ごぜん ") : QStringLiteral("ごご ")) +
            hourReading(hour % 12);
 }
 
-QString timeReading(int hour, int minute, bool twentyFourHour) {
+QString timeReading(int hour, int minute, const ReadingStyle& style) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return {};
-    QString s = hourPartReading(hour, twentyFourHour);
-    if (minute != 0) s += QLatin1Char(' ') + minuteReading(minute);
+    QString s = hourPartReading(hour, style);
+    if (minute != 0) s += QLatin1Char(' ') + minuteReading(minute, style);
     return s;
 }

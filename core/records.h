@@ -51,8 +51,8 @@ struct EndBuffer {
 struct Mondai {
     int16_t type; // a QuestionKind's number, as TrunsferBuffer::qtype: what is given and judged
     // The given time, hour 0-23 and minute 0-59, a multiple of the unit (type 2: never on the
-    // hour, worded as minutes past or to it). Type 5 counts from now: 0:00 until ←今→ puts the
-    // time of day there.
+    // hour, worded as minutes past or to it). Type 5 counts from now: the time of day when the
+    // question is put, and again at each ←今→ (0:00 as drawn).
     int16_t qh;
     int16_t qm;
     // The offset of types 3-5, hours -11..11 and minutes a multiple of the unit, never both 0;

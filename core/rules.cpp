@@ -14,13 +14,24 @@ bool handsJudged(QuestionKind k) {
     return k != QuestionKind::HandsGiven && k != QuestionKind::OffsetFromHands;
 }
 bool digitsJudged(QuestionKind k) {
-    return k != QuestionKind::DigitsGiven && k != QuestionKind::OffsetFromDigits;
+    // By ear the child sets the hands alone; the digits stay locked.
+    return k != QuestionKind::DigitsGiven && k != QuestionKind::OffsetFromDigits &&
+           k != QuestionKind::ByEar;
+}
+
+bool sameClockTime(const Mondai& q, ClockTime t, bool anyHalfOfDay) {
+    const ClockTime target = targetTime(q);
+    if (!anyHalfOfDay) return t == target;
+    return t.hour % 12 == target.hour % 12 && t.minute == target.minute;
 }
 
 bool answerRight(const Mondai& q, ClockTime hands, ClockTime digits) {
-    const ClockTime target = targetTime(q);
-    if (handsJudged(kindOf(q)) && hands != target) return false;
-    if (digitsJudged(kindOf(q)) && digits != target) return false;
+    return answerRight(q, hands, digits, false);
+}
+
+bool answerRight(const Mondai& q, ClockTime hands, ClockTime digits, bool anyHalfOfDay) {
+    if (handsJudged(kindOf(q)) && !sameClockTime(q, hands, anyHalfOfDay)) return false;
+    if (digitsJudged(kindOf(q)) && !sameClockTime(q, digits, anyHalfOfDay)) return false;
     return true;
 }
 

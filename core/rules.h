@@ -16,6 +16,10 @@ bool digitsJudged(QuestionKind k);
 
 // The hands and the digits as 24-hour times, against the question's target.
 bool answerRight(const Mondai& q, ClockTime hands, ClockTime digits);
+// With `anyHalfOfDay` on a twelve-hour clock: a side twelve hours off the target is right.
+bool answerRight(const Mondai& q, ClockTime hands, ClockTime digits, bool anyHalfOfDay);
+// Whether `t` is the target of `q`, on a twelve-hour clock with `anyHalfOfDay`.
+bool sameClockTime(const Mondai& q, ClockTime t, bool anyHalfOfDay);
 // The mark a judged question gets.
 int8_t judgedMark(bool right);
 

@@ -4,6 +4,7 @@
 #include "core/barsteps.h"
 #include "core/pointer.h"
 #include "core/problems.h"
+#include "core/wording.h"
 
 namespace {
 // The linked copy after a change of one side (the other side follows).
@@ -13,7 +14,9 @@ Changes copyAfterHands(State& s) {
 } // namespace
 
 void Session::start(const dostime_t& now, const TrunsferBuffer& settings, bool readingShown) {
+    const CourseSettings course = s_.course;
     s_ = State{};
+    s_.course = course;
     s_.readout.now = now;
     s_.hands.ji = now.hour;
     s_.readout.sjist = endState(s_.hands.ji, 23);
@@ -27,6 +30,19 @@ void Session::start(const dostime_t& now, const TrunsferBuffer& settings, bool r
     verdict_ = {};
 }
 
+void Session::setCourse(const CourseSettings& c) {
+    if (c.level != s_.course.level) rightInARow_ = 0;
+    s_.course = c;
+    phrases_ = phrasesFor(c);
+}
+
+namespace {
+// The hands' plate neither drawn nor asked: nothing there to switch.
+bool platesGone(const CourseSettings& c) {
+    return c.anyHalfOfDay && c.platesHidden;
+}
+} // namespace
+
 // --- The face and the read-out ---
 
 Press Session::press(int x, int y) {
@@ -34,6 +50,7 @@ Press Session::press(int x, int y) {
     if (where == PlateHit::Readout && s_.modes.mfix) return {};
     if (where != PlateHit::Readout && s_.modes.tfix) return {};
     Press p;
+    if (where == PlateHit::Hands && platesGone(s_.course)) return {};
     if (where == PlateHit::Hands) {
         p.changed |= ::switchFacePlate(s_);
     } else if (where == PlateHit::Readout) {
@@ -67,7 +84,7 @@ bool Session::release() {
 
 Changes Session::pointHourAt(int x, int y) {
     if (s_.modes.tfix || !onDial(x, y)) return 0;
-    return pointHourHand(hourSectorAt(x, y));
+    return pointHourHand(s_.course.nearestNumeral ? nearestNumeralHour(x, y) : hourSectorAt(x, y));
 }
 
 Session::Hold Session::hold(int x, int y) {
@@ -106,7 +123,7 @@ Changes Session::stepHourHand(int hours) {
 }
 
 Changes Session::switchPlateByKey() {
-    if (s_.modes.tfix) return 0;
+    if (s_.modes.tfix || platesGone(s_.course)) return 0;
     return ::switchFacePlate(s_) | copyAfterHands(s_);
 }
 
@@ -186,7 +203,7 @@ Changes Session::liveTick(const dostime_t& t) {
 
 // --- The test ---
 
-TestStep Session::startTest(Random& random) {
+TestStep Session::startTest(Random& random, const dostime_t& now) {
     TestStep step;
     TestRun& q = s_.quiz;
     q.answer = false;
@@ -199,13 +216,14 @@ TestStep Session::startTest(Random& random) {
     }
     s_.modes.rendo = false;
     q.ques.fill(0);
-    q.toi = drawProblemSet(s_.tb, random);
+    q.toi = drawProblemSet(s_.tb, s_.course, random);
     q.qmax = timeLimitTicks(s_.tb);
-    const TestStep next = advance();
+    const TestStep next = advance(now);
     step.changed |= next.changed;
     step.put = next.put;
     step.ended = next.ended;
     step.timerOn = next.timerOn;
+    step.stepUpOffered = next.stepUpOffered;
     return step;
 }
 
@@ -219,8 +237,10 @@ TestStep Session::answer() {
     const TestRun& q = s_.quiz;
     verdict_ = {};
     verdict_.right = q.ques[q.qno] == judgedMark(true);
-    verdict_.mistake = namedMistakeOf(q.toi[q.qno], {s_.hands.ji, s_.hands.fun},
-                                      {s_.readout.now.hour, s_.readout.now.minute});
+    verdict_.mistake =
+        namedMistakeOf(q.toi[q.qno], {s_.hands.ji, s_.hands.fun},
+                       {s_.readout.now.hour, s_.readout.now.minute}, s_.course.anyHalfOfDay);
+    countAnswer(verdict_.right);
     step.judged = true;
     step.timerOff = true;
     step.changed = c | MarkBlink;
@@ -229,14 +249,36 @@ TestStep Session::answer() {
         step.changed |= FaintHands;
     }
     step.ended = q.qno == 9;
+    return withEnd(step);
+}
+
+TestStep Session::next(const dostime_t& now) {
+    return advance(now);
+}
+
+void Session::countAnswer(bool right) {
+    const Level l = s_.course.level;
+    if (l != Level::WholeHours && l != Level::HalfHours) return;
+    rightInARow_ = right ? rightInARow_ + 1 : 0;
+}
+
+TestStep Session::withEnd(TestStep step) const {
+    const CourseSettings& c = s_.course;
+    step.stepUpOffered =
+        step.ended && c.level != Level::Units && c.stepUpRun > 0 && rightInARow_ >= c.stepUpRun;
     return step;
 }
 
-TestStep Session::next() {
-    return advance();
+Changes Session::acceptStepUp() {
+    rightInARow_ = 0;
+    const Level next = nextLevel(s_.course.level);
+    if (next == s_.course.level) return 0;
+    s_.course.level = next;
+    // The idle panel's readings follow the level (はん).
+    return QuestionPanel;
 }
 
-TestStep Session::advance() {
+TestStep Session::advance(const dostime_t& now) {
     TestStep step;
     step.changed = takeRightAnswer() | QuestionPanel;
     TestRun& q = s_.quiz;
@@ -245,16 +287,16 @@ TestStep Session::advance() {
     q.qno = n.qno;
     if (n.end) {
         step.ended = q.qno == 9;
-        return step;
+        return withEnd(step);
     }
     q.qon = false;
     q.qtime = 0;
     step.timerOn = true;
-    return putPresent(step);
+    return putPresent(step, now);
 }
 
-TestStep Session::putPresent(TestStep step) {
-    const Changes c = putQuestion(s_, phrases_);
+TestStep Session::putPresent(TestStep step, const dostime_t& now) {
+    const Changes c = putQuestion(s_, phrases_, now);
     step.put = c != 0;
     step.changed |= c | QuestionPanel | TimeBar;
     return step;
@@ -271,13 +313,14 @@ TestStep Session::tick(bool* blinked) {
     if (t.changed & TimeUp) {
         verdict_ = {};
         verdict_.timedOut = true;
+        countAnswer(false);
         step.judged = true;
         step.timerOff = true;
         showRightAnswer(true);
         step.changed |= FaintHands | QuestionPanel;
         step.ended = s_.quiz.qno == 9;
     }
-    return step;
+    return withEnd(step);
 }
 
 Changes Session::stopTest() {
@@ -287,28 +330,31 @@ Changes Session::stopTest() {
     return c | QuestionPanel | TimeBar | MarkBlink;
 }
 
-TestStep Session::continueTest(Random& random) {
+TestStep Session::continueTest(Random& random, const dostime_t& now) {
     TestStep step;
     const Changes c = chooseEnd(s_);
-    if (c & NewQuestions) s_.quiz.toi = drawProblemSet(s_.tb, random);
+    if (c & NewQuestions) s_.quiz.toi = drawProblemSet(s_.tb, s_.course, random);
     step.changed = takeRightAnswer() | c;
     // Nothing left to ask (every answer was right and only the wrong ones were asked for):
     // nothing is put and no timer runs.
     if (s_.quiz.qno < 0 || s_.quiz.qno > 9) return step;
     step.timerOn = true;
-    return putPresent(step);
+    return putPresent(step, now);
 }
 
 void Session::showRightAnswer(bool timedOut) {
     TestRun& t = s_.quiz;
     if (t.qno < 0 || t.qno > 9) return;
     const Mondai& q = t.toi[t.qno];
-    t.ktxt = answerText(q, phrases_);
+    t.ktxt = answerText(q, phrases_, s_.course.anyHalfOfDay);
     const NamedMistake& m = verdict_.mistake;
-    t.mtxt = timedOut ? QString() : mistakeLine(m.kind, m.inHands);
+    t.mtxt = timedOut ? QString() : mistakeLine(m.kind, m.inHands, s_.course.grade1Words);
     if (!handsJudged(kindOf(q))) return;
     const ClockTime target = targetTime(q);
-    t.kji = static_cast<int16_t>(target.hour);
+    int hour = target.hour;
+    // Without the half of the day the right hands lie on the child's half: no plate to mend.
+    if (s_.course.anyHalfOfDay) hour = hour % 12 + (s_.hands.ji >= 12 ? 12 : 0);
+    t.kji = static_cast<int16_t>(hour);
     t.kfun = static_cast<int16_t>(target.minute);
 }
 

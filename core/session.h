@@ -33,6 +33,9 @@ struct TestStep {
     bool ended = false;    // question 10 is judged: the score box and the end dialog follow
     bool timerOn = false;  // the test's timer must run (a question waits for its answer)
     bool timerOff = false; // the test's timer must stop
+    // With `ended`: the run of right answers at ちょうど or はん reached course.stepUpRun, so the
+    // end of the test offers the next level (acceptStepUp).
+    bool stepUpOffered = false;
 };
 
 class Session {
@@ -45,12 +48,14 @@ public:
     const Verdict& verdict() const { return verdict_; }
     const Phrases& phrases() const { return phrases_; }
 
-    // The start: both clocks at the time of day, the settings read, nothing running.
+    // The start: both clocks at the time of day, the settings read, nothing running (the
+    // course choices are kept).
     void start(const dostime_t& now, const TrunsferBuffer& settings, bool readingShown);
     // The settings as the teacher's dialog left them (the save choice among them).
     void setSettings(const TrunsferBuffer& tb) { s_.tb = tb; }
-    // The choices of the second settings file.
-    void setCourse(const CourseSettings& c) { s_.course = c; }
+    // The choices of the second settings file; the questions' phrases follow them, and a
+    // change of level starts the run of right answers afresh.
+    void setCourse(const CourseSettings& c);
     // The end-of-test dialog's choice.
     void setEndChoice(const EndBuffer& eb) { s_.quiz.eb = eb; }
     void setReadingShown(bool on) { s_.modes.yomi = on; }
@@ -103,24 +108,38 @@ public:
     Changes liveTick(const dostime_t& t);
 
     // --- The test ---
-    // ﾃｽﾄ: a fresh set of ten questions from the settings and the first one put.
-    TestStep startTest(Random& random);
+    // The test's steps that put a question take the time of day `now`: a question counted from
+    // now counts from the time it is put.
+    // ﾃｽﾄ: a fresh set of ten questions from the settings and the course, the first one put.
+    TestStep startTest(Random& random, const dostime_t& now);
     // 答え: the present question judged, or つぎ: the next open one put (or the end).
     TestStep answer();
-    TestStep next();
+    TestStep next(const dostime_t& now);
     // The test's 250 ms tick: the blink, the time bar, the time-out.
     TestStep tick(bool* blinked = nullptr);
     // やめ answered yes, or the end dialog cancelled: the test stops and every lock comes off.
     Changes stopTest();
     // The end dialog's choice taken: the marks as it says, fresh questions when it asks for
     // them, and the first question to put.
-    TestStep continueTest(Random& random);
+    TestStep continueTest(Random& random, const dostime_t& now);
     // The score of the finished round.
     int score() const { return scoreOf(s_.quiz.ques); }
 
+    // --- The step up ---
+    // Right answers in a row at the level ちょうど or はん, over tests: a wrong answer or a
+    // time-out, a change of level or a new child starts it again.
+    int rightInARow() const { return rightInARow_; }
+    // The offer taken: the course goes to the next level and the run starts afresh.
+    Changes acceptStepUp();
+    // A new child's name: the run is that child's own.
+    void resetStepUpRun() { rightInARow_ = 0; }
+
 private:
-    TestStep advance();
-    TestStep putPresent(TestStep step);
+    TestStep advance(const dostime_t& now);
+    TestStep putPresent(TestStep step, const dostime_t& now);
+    // What an end of the round adds to `step`: the step-up offer when it is due.
+    TestStep withEnd(TestStep step) const;
+    void countAnswer(bool right);
     void showRightAnswer(bool timedOut);
     Changes takeRightAnswer();
 
@@ -128,4 +147,5 @@ private:
     Verdict verdict_;
     Phrases phrases_;
     HandsTime pressHands_{}; // the hands before the left press that started the present drag
+    int rightInARow_ = 0;
 };

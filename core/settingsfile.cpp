@@ -81,21 +81,35 @@ Settings readSettingsFile(const QString& path, bool* usedFile) {
     return decodeSettings(r.bytes, usedFile);
 }
 
+SettingsBytes readStartupBytes(const QString& ownPath, const QString& classPath, qint64 maxBytes,
+                               bool refuseLarger) {
+    const safefile::Oversize oversize =
+        refuseLarger ? safefile::Oversize::Refuse : safefile::Oversize::ReadFirstBytes;
+    QString path = ownPath;
+    // A broken own file (a link, too) is the teacher's to mend: the class's file does not
+    // stand in for it.
+    safefile::ReadResult r = safefile::readRegularFile(path, maxBytes, oversize);
+    if (r.found == safefile::Found::Missing && !classPath.isEmpty()) {
+        path = classPath;
+        r = safefile::readRegularFile(path, maxBytes, oversize);
+    }
+    SettingsBytes out;
+    out.regular = r.found == safefile::Found::Regular;
+    out.present = r.found != safefile::Found::Missing;
+    out.bytes = r.bytes;
+    out.path = path;
+    return out;
+}
+
 Settings readStartupSettings(const QString& ownDir, const QString& classDir, bool* usedFile,
                              QString* unusable) {
     bool used = false;
-    QString path = settingsFilePath(ownDir);
-    // A broken own file (a link, too) is the teacher's to mend: the class's file does not
-    // stand in for it.
-    safefile::ReadResult r = safefile::readRegularFile(path, kSettingsFileSize);
-    if (r.found == safefile::Found::Missing && !classDir.isEmpty()) {
-        path = settingsFilePath(classDir);
-        r = safefile::readRegularFile(path, kSettingsFileSize);
-    }
-    const Settings s =
-        r.found == safefile::Found::Regular ? decodeSettings(r.bytes, &used) : defaultSettings();
+    const SettingsBytes r = readStartupBytes(
+        settingsFilePath(ownDir), classDir.isEmpty() ? QString() : settingsFilePath(classDir),
+        kSettingsFileSize, false);
+    const Settings s = r.regular ? decodeSettings(r.bytes, &used) : defaultSettings();
     if (usedFile) *usedFile = used;
-    if (unusable) *unusable = r.found != safefile::Found::Missing && !used ? path : QString();
+    if (unusable) *unusable = r.present && !used ? r.path : QString();
     return s;
 }
 
@@ -104,10 +118,11 @@ QStringList leftoverTemporaries(const QString& path) {
                                     kLeftoverEntriesPerSave);
 }
 
-SaveResult saveSettingsFile(const QString& path, const Settings& s) {
-    for (const QString& leftover : leftoverTemporaries(path))
-        safefile::removeOwnFile(leftover, kSettingsFileSize);
-    switch (safefile::replaceFile(path, encodeSettings(s))) {
+SaveResult saveSettingsBytes(const QString& path, const QByteArray& bytes, qint64 maxBytes) {
+    for (const QString& leftover :
+         safefile::ownTemporaries(path, maxBytes, kLeftoverAgeSeconds, kLeftoverEntriesPerSave))
+        safefile::removeOwnFile(leftover, maxBytes);
+    switch (safefile::replaceFile(path, bytes)) {
     case safefile::Written::Done:
         return SaveResult::Saved;
     case safefile::Written::NotRegular:
@@ -118,6 +133,10 @@ SaveResult saveSettingsFile(const QString& path, const Settings& s) {
         break;
     }
     return SaveResult::Failed;
+}
+
+SaveResult saveSettingsFile(const QString& path, const Settings& s) {
+    return saveSettingsBytes(path, encodeSettings(s), kSettingsFileSize);
 }
 
 bool writeSettingsFile(const QString& path, const Settings& s) {

@@ -51,3 +51,20 @@ bool writeSettingsFile(const QString& path, const Settings& s);
 QStringList leftoverTemporaries(const QString& path);
 constexpr int kLeftoverAgeSeconds = 60;
 constexpr int kLeftoverEntriesPerSave = 4096;
+
+// The byte-level rules every settings file keeps (NOBARIK.SET here, NOBARIK2.SET in
+// core/coursefile.cpp), so that the two files are read and saved alike.
+struct SettingsBytes {
+    bool regular = false; // a regular file within the bound was read: `bytes`
+    bool present = false; // anything of that name was there (a link, a folder, too large ...)
+    QByteArray bytes;
+    QString path; // the file read, or found and not read
+};
+// A start's read: the file at `ownPath` when anything of that name is there, otherwise the one
+// at `classPath` (none when empty). At most `maxBytes` are read; a larger file is refused when
+// `refuseLarger`, otherwise its first bytes are read.
+SettingsBytes readStartupBytes(const QString& ownPath, const QString& classPath, qint64 maxBytes,
+                               bool refuseLarger);
+// Saves `bytes` at `path` as saveSettingsFile does, removing first this account's leftovers of
+// interrupted writes of at most `maxBytes`.
+SaveResult saveSettingsBytes(const QString& path, const QByteArray& bytes, qint64 maxBytes);

@@ -1,4 +1,5 @@
-// libFuzzer harness: whatever bytes the settings file holds, reading it gives a usable record.
+// libFuzzer harness: whatever bytes the settings files hold, reading them gives a usable record.
+#include "core/coursefile.h"
 #include "core/settingsfile.h"
 
 #include <cstdlib>
@@ -17,5 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::memcmp(&s, &d, sizeof s) != 0) std::abort();
     }
     if (encodeSettings(s).size() != kSettingsFileSize) std::abort();
+    // The same bytes as NOBARIK2.SET: choices in range that read back as they are written.
+    const CourseSettings c = decodeCourse(bytes);
+    const int level = static_cast<int>(c.level);
+    if (level < 0 || level >= kLevels || c.stepUpRun < 0 || c.stepUpRun > kStepUpRunMax)
+        std::abort();
+    bool courseUsed = false;
+    if (!(decodeCourse(encodeCourse(c), &courseUsed) == c) || !courseUsed) std::abort();
     return 0;
 }

@@ -16,6 +16,18 @@ std::array<Mondai, 10> asPut(std::array<Mondai, 10> set) {
     return set;
 }
 
+// The questions once a round has put them all at time of day `t`: a question counted from now
+// counts from the time it was put.
+std::array<Mondai, 10> putAt(std::array<Mondai, 10> set, const dostime_t& t) {
+    set = asPut(set);
+    for (Mondai& q : set)
+        if (kindOf(q) == QuestionKind::OffsetFromNow) {
+            q.qh = t.hour;
+            q.qm = t.minute;
+        }
+    return set;
+}
+
 QRgb markCentre(World& w, int i) {
     const Rect16 r = layout::markRect(i);
     return w.canvas().pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2) & 0xFFFFFF;
@@ -244,7 +256,7 @@ private slots:
         });
         w.dialogs->scripts.push_back(stopTests());
         w.pressTest();
-        const auto set = asPut(k.state().quiz.toi);
+        const auto set = putAt(k.state().quiz.toi, w.clock->timeOfDay());
         answerAll(w, {2, 5});
         QCOMPARE(w.boxes->calls.size(), 1u);
         QCOMPARE(w.boxes->calls[0].text, QStringLiteral("正かいは，8もんでした。"));
@@ -277,7 +289,7 @@ private slots:
         KurunWindow& k = *w.win;
         w.dialogs->scripts.push_back(choose(402));
         w.pressTest();
-        const auto set = asPut(k.state().quiz.toi);
+        const auto set = putAt(k.state().quiz.toi, w.clock->timeOfDay());
         const QString first = k.state().quiz.qtxt;
         answerAll(w, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
         QCOMPARE(w.boxes->calls.back().text, QStringLiteral("正かいは，0もんでした。"));

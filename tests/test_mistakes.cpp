@@ -94,6 +94,36 @@ private slots:
         QCOMPARE(mistakeIn(question, ClockTime{hour, minute}), kind);
     }
 
+    // 「ごぜん・ごごを とわない」: twelve hours off is no mistake, and the hour mistakes are
+    // found across noon and midnight on the twelve-hour clock.
+    void withoutTheHalfOfDay_data() {
+        QTest::addColumn<Mondai>("question");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<Mistake>("kind");
+        // clang-format off
+        QTest::newRow("8:00 for ごご8時") << q(1, 20, 0) << 8 << 0 << Mistake::None;
+        QTest::newRow("noon as midnight") << q(1, 12, 0) << 0 << 0 << Mistake::None;
+        QTest::newRow("11:30 read as 0:30") << q(0, 11, 30) << 0 << 30 << Mistake::HourAhead;
+        QTest::newRow("11:30 read as 12:30") << q(0, 11, 30) << 12 << 30 << Mistake::HourAhead;
+        QTest::newRow("13:05 read as 0:05") << q(0, 13, 5) << 0 << 5 << Mistake::HourBehind;
+        QTest::newRow("15:10 read as 3:02") << q(0, 15, 10) << 3 << 2 << Mistake::MinuteAsNumeral;
+        QTest::newRow("2 h before 10:00, counted after, other half") << q(3, 10, 0, -2, 0) << 0 << 0 << Mistake::OffsetReversed;
+        QTest::newRow("one minute off") << q(0, 15, 10) << 3 << 11 << Mistake::None;
+        // clang-format on
+    }
+    void withoutTheHalfOfDay() {
+        QFETCH(Mondai, question);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(Mistake, kind);
+        QCOMPARE(mistakeIn(question, ClockTime{hour, minute}, true), kind);
+        // As judged: the hands or the digits, whichever the question judges.
+        const ClockTime a{hour, minute};
+        QCOMPARE(namedMistakeOf(question, a, a, true).kind, kind);
+        QCOMPARE(namedMistakeOf(question, a, a, false).kind, namedMistakeOf(question, a, a).kind);
+    }
+
     // Only a judged side that is wrong counts; the hands come first.
     void judgedSides_data() {
         QTest::addColumn<Mondai>("question");

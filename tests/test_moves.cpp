@@ -204,6 +204,7 @@ private slots:
         QTest::newRow("digits shown") << 1 << 0 << "1:00 1 / 15:40 2" << (QuestionPanel | kLinked) << "mb";
         QTest::newRow("both set by the child") << 2 << 0 << "1:00 1 / 1:00 1" << Changes{QuestionPanel} << "";
         QTest::newRow("none before the first") << 0 << -1 << "1:00 1 / 1:00 1" << Changes{0} << "";
+        QTest::newRow("by ear: the hands are set") << 6 << 0 << "1:00 1 / 1:00 1" << Changes{QuestionPanel} << "mb";
         // clang-format on
     }
     void putQuestion() {
@@ -220,6 +221,50 @@ private slots:
         QCOMPARE(s.modes.mfix, locks.contains('m'));
         QCOMPARE(s.modes.bfix, locks.contains('b'));
         if (c) QCOMPARE(s.quiz.qtxt, questionText(0, s.quiz.toi[0]));
+    }
+
+    // Put at a time of day, a question counted from now counts from it (23:53 + 9 h 30 min is
+    // 9:23, not 9:30); the other kinds keep their drawn base time.
+    void putQuestionAtTheTimeOfDay_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("qh");
+        QTest::addColumn<int>("qm");
+        QTest::newRow("from now") << 5 << 23 << 53;
+        QTest::newRow("from the digits") << 4 << 15 << 40;
+    }
+    void putQuestionAtTheTimeOfDay() {
+        QFETCH(int, type);
+        State s = inTest("1:00 1:00", type, 15, 40);
+        s.quiz.toi[0].dh = 9;
+        s.quiz.toi[0].dm = 30;
+        if (type == 5) s.quiz.toi[0].qh = s.quiz.toi[0].qm = 0;
+        ::putQuestion(s, Phrases{}, dostime_t{23, 53, 10, 0});
+        QTEST(int(s.quiz.toi[0].qh), "qh");
+        QTEST(int(s.quiz.toi[0].qm), "qm");
+        if (type == 5) QCOMPARE(targetTime(s.quiz.toi[0]), (ClockTime{9, 23}));
+        QCOMPARE(s.quiz.qtxt, questionText(0, s.quiz.toi[0]));
+    }
+
+    // 「ごぜん・ごごを とわない」: a side twelve hours off is right, on either side judged.
+    void judgeWithoutTheHalfOfDay_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<bool>("anyHalf");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("hands 8:00 for ごご8時") << 1 << "8:00 1:00" << true << 2;
+        QTest::newRow("the same with the plates") << 1 << "8:00 1:00" << false << 1;
+        QTest::newRow("digits 8:00 for ごご8時") << 0 << "1:00 8:00" << true << 2;
+        QTest::newRow("by ear: the hands alone") << 6 << "8:00 3:33" << true << 2;
+        QTest::newRow("an hour off stays wrong") << 1 << "9:00 1:00" << true << 1;
+    }
+    void judgeWithoutTheHalfOfDay() {
+        QFETCH(int, type);
+        QFETCH(QString, set);
+        QFETCH(bool, anyHalf);
+        State s = inTest(set, type, 20, 0);
+        s.course.anyHalfOfDay = anyHalf;
+        ::judgeAnswer(s);
+        QTEST(int(s.quiz.ques[0]), "mark");
     }
 
     void judgeAnswer_data() {

@@ -48,6 +48,8 @@ QString describe(const Mondai& q) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Level)
+
 class TestProblems : public QObject {
     Q_OBJECT
 private slots:
@@ -132,6 +134,85 @@ private slots:
                 seen.insert(q.type);
             }
         QCOMPARE(seen.size(), 3u);
+    }
+
+    // At Level::Units without ByEar the course draws exactly what the settings alone draw,
+    // draw for draw, so that seeds recorded before the course keep their questions.
+    void unitsDrawAsTheSettingsAlone() {
+        for (int u = 0; u < 4; ++u)
+            for (uint32_t seed = 1; seed <= 50; ++seed) {
+                const auto tb = settingsWith({0, 1, 2, 3, 4, 5}, u);
+                Random a, b;
+                a.randomize(seed * 7919u);
+                b = a;
+                QVERIFY(drawProblemSet(tb, CourseSettings{}, a) == drawProblemSet(tb, b));
+                QCOMPARE(a.state(), b.state());
+            }
+    }
+
+    void levels_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<Level>("level");
+        for (int t = 0; t < 6; ++t) {
+            QTest::addRow("type %d, ちょうど", t) << t << Level::WholeHours;
+            QTest::addRow("type %d, はん", t) << t << Level::HalfHours;
+        }
+    }
+    // ちょうど: every time and offset on the hour; はん: on the hour or the half hour. A time in
+    // words cannot be on the hour: at ちょうど it is given on the digits, at はん it is 30分すぎ.
+    // A time from now would start at the time of day: it counts from the digits instead.
+    void levels() {
+        QFETCH(int, type);
+        QFETCH(Level, level);
+        CourseSettings c;
+        c.level = level;
+        const int unit = level == Level::WholeHours ? 60 : 30;
+        const auto tb = settingsWith({type}, 0); // the unit of the settings is not used
+        int expectedType = static_cast<int>(kindAtLevel(static_cast<QuestionKind>(type), level));
+        if (type == 2) QCOMPARE(expectedType, level == Level::WholeHours ? 1 : 2);
+        if (type == 5) QCOMPARE(expectedType, 4);
+        std::set<int> minutes;
+        Random rng;
+        for (uint32_t seed = 1; seed <= 200; ++seed) {
+            rng.randomize(seed * 2654435761u);
+            const auto set = drawProblemSet(tb, c, rng);
+            for (int i = 0; i < 10; ++i) {
+                const Mondai& q = set[i];
+                QCOMPARE(int(q.type), expectedType);
+                QVERIFY2(q.qm % unit == 0 && q.dm % unit == 0, qPrintable(describe(q)));
+                if (q.type == 2) QCOMPARE(q.qm, int16_t{30});
+                QVERIFY2(fault(q, unit == 60 ? 30 : unit).isEmpty(), qPrintable(describe(q)));
+                minutes.insert(q.qm);
+                for (int j = 0; j < i; ++j)
+                    QVERIFY(!(set[i] == set[j]));
+            }
+        }
+        if (level == Level::HalfHours && type != 2) QCOMPARE(minutes.size(), 2u);
+    }
+
+    // ByEar is one of the kinds when the course asks it, after the settings' own.
+    void byEarIsAKindWhenAsked() {
+        CourseSettings c;
+        c.byEar = true;
+        const auto tb = settingsWith({1, 3}, 1);
+        QVERIFY(enabledKinds(tb, c) ==
+                (std::vector<QuestionKind>{QuestionKind::DigitsGiven, QuestionKind::OffsetFromHands,
+                                           QuestionKind::ByEar}));
+        QVERIFY(enabledKinds(tb, CourseSettings{}) == enabledKinds(tb));
+        QVERIFY(enabledKinds(TrunsferBuffer{}, c) ==
+                std::vector<QuestionKind>{QuestionKind::ByEar});
+        Random rng;
+        rng.randomize(11);
+        std::set<int> seen;
+        for (int n = 0; n < 100; ++n)
+            for (const Mondai& q : drawProblemSet(tb, c, rng)) {
+                seen.insert(q.type);
+                if (q.type == 6) {
+                    QVERIFY(q.qm % 5 == 0 && q.qh >= 0 && q.qh < 24);
+                    QVERIFY(q.dh == 0 && q.dm == 0);
+                }
+            }
+        QCOMPARE(seen, (std::set<int>{1, 3, 6}));
     }
 
     // A record no dialog can produce still gives a usable set: type 0 in 10-minute steps.

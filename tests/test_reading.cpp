@@ -91,6 +91,69 @@ private slots:
         QCOMPARE(timeReading(hour, minute, h24), words);
     }
 
+    // The readings a grade-1 class checks, in the styles of the course: the plates
+    // ("ごぜん・ごご" asked or not), 30 minutes read はん or not.
+    void courseReadings_data() {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<bool>("plates");
+        QTest::addColumn<bool>("han");
+        QTest::addColumn<QString>("words");
+        // clang-format off
+        QTest::newRow("3:00") << 3 << 0 << false << false << QStringLiteral("さんじ");
+        QTest::newRow("4:00, not よんじ") << 4 << 0 << false << false << QStringLiteral("よじ");
+        QTest::newRow("9:00") << 9 << 0 << false << false << QStringLiteral("くじ");
+        QTest::newRow("7:30 with はん") << 7 << 30 << false << true << QStringLiteral("しちじ はん");
+        QTest::newRow("7:30 without はん") << 7 << 30 << false << false << QStringLiteral("しちじ さんじゅっぷん");
+        QTest::newRow("19:30 with はん and plates") << 19 << 30 << true << true << QStringLiteral("ごご しちじ はん");
+        QTest::newRow("noon without plates") << 12 << 0 << false << false << QStringLiteral("じゅうにじ");
+        QTest::newRow("midnight without plates") << 0 << 0 << false << false << QStringLiteral("じゅうにじ");
+        QTest::newRow("12:30 with はん") << 12 << 30 << false << true << QStringLiteral("じゅうにじ はん");
+        QTest::newRow("noon with plates") << 12 << 0 << true << false << QStringLiteral("ごご れいじ");
+        QTest::newRow("6:01") << 6 << 1 << false << false << QStringLiteral("ろくじ いっぷん");
+        QTest::newRow("8:08") << 8 << 8 << false << false << QStringLiteral("はちじ はっぷん");
+        QTest::newRow("2:10") << 2 << 10 << false << false << QStringLiteral("にじ じゅっぷん");
+        QTest::newRow("15:15 without plates") << 15 << 15 << false << false << QStringLiteral("さんじ じゅうごふん");
+        QTest::newRow("7:40 morning with plates") << 7 << 40 << true << false << QStringLiteral("ごぜん しちじ よんじゅっぷん");
+        // clang-format on
+    }
+    void courseReadings() {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(bool, plates);
+        QFETCH(bool, han);
+        QFETCH(QString, words);
+        CourseSettings c;
+        c.anyHalfOfDay = !plates;
+        c.hanReading = han;
+        QCOMPARE(timeReading(hour, minute, readingStyle(c)), words);
+        // The level はん reads はん too.
+        c.hanReading = false;
+        c.level = han ? Level::HalfHours : Level::WholeHours;
+        QCOMPARE(timeReading(hour, minute, readingStyle(c)), words);
+        // A 24-hour read-out names no half and reads the hour as it stands.
+        QCOMPARE(timeReading(hour, minute, readingStyle(c, true)).startsWith(hourReading(hour)),
+                 true);
+    }
+
+    // The default style reads every time as today's functions do, and the twelve-hour number
+    // is today's except noon and midnight without the plates.
+    void defaultStyleIsToday() {
+        for (int h = 0; h < 24; ++h) {
+            QCOMPARE(twelveHourNumber(h, false), h % 12);
+            QCOMPARE(twelveHourNumber(h, true), h % 12 == 0 ? 12 : h % 12);
+            for (bool h24 : {false, true}) {
+                QCOMPARE(hourPartReading(h, readingStyle(CourseSettings{}, h24)),
+                         hourPartReading(h, h24));
+                for (int m = 0; m < 60; ++m) {
+                    QCOMPARE(timeReading(h, m, readingStyle(CourseSettings{}, h24)),
+                             timeReading(h, m, h24));
+                    QCOMPARE(minuteReading(m, ReadingStyle{h24}), minuteReading(m));
+                }
+            }
+        }
+    }
+
     // Every time of the day reads as its half, its hour and its minutes, and is hiragana and
     // spaces only (the voice reads hiragana; kanji it may read wrongly).
     void everyTimeOfDay() {

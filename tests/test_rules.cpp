@@ -45,6 +45,14 @@ private slots:
         const Mondai q{2, 10, 20, 0, 0};
         QVERIFY(answerRight(q, {10, 20}, {10, 20}));
         QVERIFY(!answerRight(q, {10, 20}, {22, 20}));
+        QVERIFY(answerRight(q, {22, 20}, {10, 20}, true)); // the half of the day not asked
+        QVERIFY(!answerRight(q, {22, 21}, {10, 20}, true));
+        // By ear the hands alone are judged.
+        QVERIFY(handsJudged(QuestionKind::ByEar));
+        QVERIFY(!digitsJudged(QuestionKind::ByEar));
+        const Mondai byEar{6, 15, 15, 0, 0};
+        QVERIFY(answerRight(byEar, {15, 15}, {1, 2}));
+        QVERIFY(!answerRight(byEar, {3, 15}, {15, 15}));
         QCOMPARE(judgedMark(true), int8_t{2});
         QCOMPARE(judgedMark(false), int8_t{1});
     }

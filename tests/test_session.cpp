@@ -1,9 +1,11 @@
 // A whole test on the session alone, without a window: starting it, answering right and wrong,
 // running out of time, the round's end and its score, the end choices, and stopping.
+#include "core/geometry.h"
 #include "core/mistakes.h"
 #include "core/problems.h"
 #include "core/rules.h"
 #include "core/session.h"
+#include "core/texts.h"
 #include "core/wording.h"
 #include "tests/questions.h"
 
@@ -12,6 +14,7 @@
 Q_DECLARE_METATYPE(Marks)
 Q_DECLARE_METATYPE(EndBuffer)
 Q_DECLARE_METATYPE(Mistake)
+Q_DECLARE_METATYPE(Level)
 
 namespace {
 
@@ -28,6 +31,9 @@ TrunsferBuffer settings(const QList<int>& types, int sec = 0, int unit = 2) {
     tb.unit[unit] = 1;
     return tb;
 }
+
+// The time of day the questions are put at: a question counted from now then counts from 0:00.
+constexpr dostime_t kMidnight{0, 0, 0, 0};
 
 // A session started at 9:30 with these settings.
 void begin(Session& s, const TrunsferBuffer& tb) {
@@ -85,7 +91,7 @@ void putAsSecond(Session& s, const Mondai& q) {
     s.stateForTests().quiz.toi[1] = q;
     answerPresent(s, true);
     s.answer();
-    s.next();
+    s.next(kMidnight);
 }
 
 bool has(Changes c, Changes flags) {
@@ -135,7 +141,7 @@ private slots:
         std::array<Mondai, 10> expected = drawProblemSet(tb, expectedRandom);
         applyOffsetSign(expected[0]); // the first is put
 
-        const TestStep step = s.startTest(random);
+        const TestStep step = s.startTest(random, kMidnight);
         const State& st = s.state();
         QVERIFY(step.put);
         QVERIFY(step.timerOn);
@@ -218,7 +224,7 @@ private slots:
         Session s;
         begin(s, settings({0}, 1));
         Random random;
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         putAsSecond(s, question);
         const State& st = s.state();
         QCOMPARE(st.quiz.qno, int16_t{1});
@@ -271,7 +277,7 @@ private slots:
         QCOMPARE(st.quiz.ques[1], int8_t(right ? 2 : 1));
 
         // つぎ takes the right answer away and puts question 3.
-        const TestStep next = s.next();
+        const TestStep next = s.next(kMidnight);
         QVERIFY(next.put);
         QVERIFY(next.timerOn);
         QVERIFY(!next.judged);
@@ -311,7 +317,7 @@ private slots:
         Session s;
         begin(s, settings({0}, sec));
         Random random;
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         QCOMPARE(int(s.state().quiz.qmax), ticks);
         s.tick();
         s.tick(); // question 1 has run a little: question 2 starts its own time
@@ -357,7 +363,7 @@ private slots:
         QVERIFY(!after.judged);
         QCOMPARE(int(st.quiz.qtime), ticks);
 
-        const TestStep next = s.next();
+        const TestStep next = s.next(kMidnight);
         QVERIFY(next.put);
         QCOMPARE(st.quiz.qno, int16_t{2});
         QCOMPARE(st.quiz.qtime, int16_t{0});
@@ -370,7 +376,7 @@ private slots:
         Session s;
         begin(s, settings({2}, 0));
         Random random;
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         for (int i = 0; i < 500; ++i) {
             bool blinked = false;
             const TestStep t = s.tick(&blinked);
@@ -403,7 +409,7 @@ private slots:
         begin(s, settings({0, 1, 2, 3, 4, 5}, 1));
         Random random;
         random.randomize(77);
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         const State& st = s.state();
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(int(st.quiz.qno), i);
@@ -421,7 +427,7 @@ private slots:
             QVERIFY(step.judged);
             QCOMPARE(step.ended, i == 9);
             if (i == 9) break;
-            const TestStep next = s.next();
+            const TestStep next = s.next(kMidnight);
             QVERIFY(next.put);
             QVERIFY(!next.ended);
         }
@@ -457,12 +463,12 @@ private slots:
         begin(s, tb);
         Random random;
         random.randomize(5);
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         const State& st = s.state();
         for (int i = 0; i < 10; ++i) {
             answerPresent(s, !wrong.contains(i));
             if (s.answer().ended) break;
-            s.next();
+            s.next(kMidnight);
         }
         QCOMPARE(s.score(), 10 - int(wrong.size()));
         const std::array<Mondai, 10> before = asPut(st.quiz.toi);
@@ -470,7 +476,7 @@ private slots:
         std::array<Mondai, 10> expected = fresh ? drawProblemSet(tb, expectedRandom) : before;
 
         s.setEndChoice(choice);
-        const TestStep step = s.continueTest(random);
+        const TestStep step = s.continueTest(random, kMidnight);
         QVERIFY(step.put);
         QVERIFY(step.timerOn);
         QVERIFY(!step.judged);
@@ -503,7 +509,7 @@ private slots:
             answerPresent(s, true);
             TestStep t = s.answer();
             QVERIFY(t.judged);
-            if (!t.ended) t = s.next();
+            if (!t.ended) t = s.next(kMidnight);
             if (t.ended) break;
             QVERIFY(t.put);
         }
@@ -528,14 +534,14 @@ private slots:
         begin(s, tb);
         Random random;
         random.randomize(3);
-        s.startTest(random);
+        s.startTest(random, kMidnight);
         const State& st = s.state();
         for (int i = 0; i < answered; ++i) {
-            if (i > 0) s.next();
+            if (i > 0) s.next(kMidnight);
             answerPresent(s, !(lastWrong && i == answered - 1));
             QCOMPARE(s.answer().ended, i == 9);
         }
-        if (!lastWrong) s.next();
+        if (!lastWrong) s.next(kMidnight);
         QCOMPARE(st.quiz.kji >= 0, lastWrong);
         QVERIFY(st.modes.tfix || st.modes.mfix || st.modes.bfix);
 
@@ -554,7 +560,7 @@ private slots:
         Random expectedRandom = random;
         std::array<Mondai, 10> expected = drawProblemSet(tb, expectedRandom);
         applyOffsetSign(expected[0]);
-        const TestStep again = s.startTest(random);
+        const TestStep again = s.startTest(random, kMidnight);
         QVERIFY(again.put);
         QVERIFY(has(again.changed, SecondHand));
         QVERIFY(!st.modes.move);
@@ -563,6 +569,217 @@ private slots:
         QCOMPARE(st.quiz.ques, Marks{});
         QVERIFY(st.quiz.toi == expected);
         QCOMPARE(locksOf(st.modes), QStringLiteral("mb"));
+    }
+
+    void stepUp_data() {
+        QTest::addColumn<Level>("level");
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QList<int>>("wrong"); // of the first test's questions
+        QTest::addColumn<bool>("firstOffers");
+        QTest::addColumn<bool>("secondOffers"); // after a second test all right
+        // clang-format off
+        QTest::newRow("ちょうど, ten right") << Level::WholeHours << 10 << QList<int>{} << true << true;
+        QTest::newRow("はん, ten right") << Level::HalfHours << 10 << QList<int>{} << true << true;
+        QTest::newRow("a wrong one breaks the run") << Level::WholeHours << 10 << QList<int>{2} << false << true;
+        QTest::newRow("the last wrong") << Level::WholeHours << 10 << QList<int>{9} << false << true;
+        QTest::newRow("a run over two tests") << Level::HalfHours << 15 << QList<int>{} << false << true;
+        QTest::newRow("a shorter run") << Level::WholeHours << 3 << QList<int>{6} << true << true;
+        QTest::newRow("the units: never") << Level::Units << 10 << QList<int>{} << false << false;
+        QTest::newRow("run 0: never") << Level::WholeHours << 0 << QList<int>{} << false << false;
+        // clang-format on
+    }
+    // Right answers in a row at ちょうど or はん, over tests: the end of a round offers the next
+    // level once the run is long enough; taking it moves the level on and starts a new run.
+    void stepUp() {
+        QFETCH(Level, level);
+        QFETCH(int, run);
+        QFETCH(QList<int>, wrong);
+        CourseSettings c;
+        c.level = level;
+        c.stepUpRun = static_cast<int16_t>(run);
+        Session s;
+        begin(s, settings({0, 1, 2, 3, 4, 5}, 2));
+        s.setCourse(c);
+        Random random;
+        random.randomize(21);
+        s.startTest(random, dostime_t{23, 53, 0, 0});
+        const State& st = s.state();
+        // A round answered as told: whether its end offered the step up; a question off the
+        // level, or an offer before the end, fails it.
+        auto round = [&](const QList<int>& wrongOnes, bool* offered) {
+            for (int i = 0; i < 10; ++i) {
+                const Mondai& q = st.quiz.toi[st.quiz.qno];
+                const int step = level == Level::WholeHours ? 60 : 30;
+                if (level != Level::Units && (q.qm % step != 0 || q.dm % step != 0)) return false;
+                answerPresent(s, !wrongOnes.contains(i));
+                const TestStep judged = s.answer();
+                if (judged.ended != (i == 9)) return false;
+                if (judged.ended) {
+                    *offered = judged.stepUpOffered;
+                    return true;
+                }
+                if (judged.stepUpOffered || s.next(kMidnight).stepUpOffered) return false;
+            }
+            return false;
+        };
+        bool offered = false;
+        QVERIFY(round(wrong, &offered));
+        QTEST(offered, "firstOffers");
+        s.setEndChoice(EndBuffer{{0, 0, 1}});
+        s.continueTest(random, kMidnight);
+        QVERIFY(round({}, &offered));
+        QTEST(offered, "secondOffers");
+        if (level == Level::Units) return;
+        QCOMPARE(s.acceptStepUp(), Changes{QuestionPanel});
+        QCOMPARE(st.course.level, nextLevel(level));
+        QCOMPARE(s.rightInARow(), 0);
+    }
+
+    // The run starts again at a time-out, a change of level and a new child's name; a change
+    // of anything else keeps it.
+    void stepUpRunResets() {
+        CourseSettings c;
+        c.level = Level::WholeHours;
+        Session s;
+        begin(s, settings({0}, 1));
+        s.setCourse(c);
+        Random random;
+        s.startTest(random, kMidnight);
+        for (int i = 0; i < 3; ++i) {
+            answerPresent(s, true);
+            s.answer();
+            s.next(kMidnight);
+        }
+        QCOMPARE(s.rightInARow(), 3);
+        c.grade1Words = true;
+        s.setCourse(c);
+        QCOMPARE(s.rightInARow(), 3);
+        for (int t = 0; t < 20; ++t)
+            s.tick();
+        QVERIFY(s.verdict().timedOut);
+        QCOMPARE(s.rightInARow(), 0);
+        s.next(kMidnight);
+        answerPresent(s, true);
+        s.answer();
+        QCOMPARE(s.rightInARow(), 1);
+        s.resetStepUpRun();
+        QCOMPARE(s.rightInARow(), 0);
+        answerPresent(s, true);
+        s.next(kMidnight);
+        answerPresent(s, true);
+        s.answer();
+        QCOMPARE(s.rightInARow(), 1);
+        c.level = Level::HalfHours;
+        s.setCourse(c);
+        QCOMPARE(s.rightInARow(), 0);
+        // At the last level the offer changes nothing.
+        c.level = Level::Units;
+        s.setCourse(c);
+        QCOMPARE(s.acceptStepUp(), Changes{0});
+        QCOMPARE(s.state().course.level, Level::Units);
+    }
+
+    // A question counted from now counts from the time of day it is put, each one its own;
+    // ←今→ during it still sets it again.
+    void fromNowCountsFromThePutting() {
+        Session s;
+        begin(s, settings({5}, 0));
+        Random random;
+        random.randomize(8);
+        s.startTest(random, dostime_t{23, 53, 0, 0});
+        const State& st = s.state();
+        QCOMPARE(int(st.quiz.toi[0].qh), 23);
+        QCOMPARE(int(st.quiz.toi[0].qm), 53);
+        QCOMPARE(st.quiz.toi[1].qh, int16_t{0}); // not yet put
+        answerPresent(s, true);
+        QVERIFY(s.answer().judged);
+        QVERIFY(s.verdict().right);
+        s.next(dostime_t{23, 55, 0, 0});
+        QCOMPARE(int(st.quiz.toi[1].qm), 55);
+        s.now(dostime_t{0, 2, 0, 0}, true, false);
+        QCOMPARE(int(st.quiz.toi[1].qh), 0);
+        QCOMPARE(int(st.quiz.toi[1].qm), 2);
+    }
+
+    // The grade-1 words and the half of the day not asked, through a whole test: hands set on
+    // the other half are right, every text the child meets is kana, and the faint right hands
+    // lie on the child's own half.
+    void grade1WithoutTheHalfOfDay() {
+        CourseSettings c;
+        c.grade1Words = c.anyHalfOfDay = true;
+        c.level = Level::HalfHours;
+        Session s;
+        begin(s, settings({1, 2, 4}, 1));
+        s.setCourse(c);
+        Random random;
+        random.randomize(4);
+        s.startTest(random, kMidnight);
+        const State& st = s.state();
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY2(isGrade1Text(st.quiz.qtxt), qPrintable(st.quiz.qtxt));
+            ClockTime t = targetTime(st.quiz.toi[i]);
+            t.hour = (t.hour + 12) % 24; // the other half of the day
+            if (i % 2 == 1) t.minute = (t.minute + 1) % 60;
+            answerWith(s, t);
+            const TestStep step = s.answer();
+            QCOMPARE(s.verdict().right, i % 2 == 0);
+            QVERIFY(s.verdict().mistake.kind != Mistake::HalfDay);
+            for (const QString& text : {st.quiz.atxt, st.quiz.ktxt, st.quiz.mtxt})
+                QVERIFY2(isGrade1Text(text), qPrintable(text));
+            if (st.quiz.kji >= 0) QCOMPARE(st.quiz.kji >= 12, st.hands.ji >= 12);
+            if (step.ended) break;
+            s.next(kMidnight);
+        }
+        QCOMPARE(s.score(), 5);
+    }
+
+    // The nearest-numeral hint: a right click just before a numeral takes that numeral's hour,
+    // not the sector's; without the hint, the sector's.
+    void nearestNumeral_data() {
+        QTest::addColumn<bool>("hint");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("hour");
+        // clang-format off
+        QTest::newRow("just before 3, sector") << false << layout::kDialX + 150 << layout::kDialY - 3 << 2;
+        QTest::newRow("just before 3, hint") << true << layout::kDialX + 150 << layout::kDialY - 3 << 3;
+        QTest::newRow("just after 3, hint") << true << layout::kDialX + 150 << layout::kDialY + 3 << 3;
+        QTest::newRow("just before 12, hint") << true << layout::kDialX - 3 << layout::kDialY - 150 << 0;
+        QTest::newRow("on the 4, hint") << true << layout::kDialX + 130 << layout::kDialY + 75 << 4;
+        // clang-format on
+    }
+    void nearestNumeral() {
+        QFETCH(bool, hint);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        CourseSettings c;
+        c.nearestNumeral = hint;
+        Session s;
+        begin(s, settings({0}));
+        s.setCourse(c);
+        s.pointHourAt(x, y);
+        QTEST(int(s.state().hands.ji), "hour");
+    }
+
+    // With the half of the day not asked and the plates hidden, the hands' plate switches
+    // nothing, by a press or by its key; shown, it switches as always.
+    void hiddenPlatesSwitchNothing_data() {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("hidden") << true;
+        QTest::newRow("shown") << false;
+    }
+    void hiddenPlatesSwitchNothing() {
+        QFETCH(bool, hidden);
+        CourseSettings c;
+        c.anyHalfOfDay = true;
+        c.platesHidden = hidden;
+        Session s;
+        begin(s, settings({0}));
+        s.setCourse(c);
+        const Press p = s.press(layout::kHandsPlateHit.left + 2, layout::kHandsPlateHit.top + 2);
+        QCOMPARE(p.changed == 0, hidden);
+        QCOMPARE(int(s.state().hands.ji), hidden ? 9 : 21);
+        QCOMPARE(s.switchPlateByKey() == 0, hidden);
     }
 };
 
