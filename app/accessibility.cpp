@@ -3,6 +3,7 @@
 #include "app/KurunWindow.h"
 #include "app/scaling.h"
 #include "core/reading.h"
+#include "views/coursewords.h"
 #include "widgets/Accessible.h"
 
 #include <QRect>
@@ -53,15 +54,20 @@ void describeForAssistiveTechnology(KurunWindow& k) {
         face->setAccessibleDescription(QStringLiteral(
             "みじかい はりが 時、ながい はりが 分です。やじるしの キーで うごきます。"));
         setAccessibleValue(face,
-                           [w] { return timeReading(w->state().hands.ji, w->state().hands.fun); });
+                           [w] {
+                               return coursewords::timeReading(w->state().hands.ji,
+                                                               w->state().hands.fun, false,
+                                                               w->state().course);
+                           });
     }
     auto* readout = new AccessibleArea(QAccessible::StaticText, k.client());
     readout->setObjectName(QStringLiteral("readout"));
     readout->setProperty(kLayoutRectProperty, QRect(391, 5, 244, 70));
     readout->setAccessibleName(QStringLiteral("すうじの とけい"));
     setAccessibleValue(readout, [w, twentyFour] {
-        return timeReading(w->state().readout.now.hour, w->state().readout.now.minute,
-                           twentyFour());
+        return coursewords::timeReading(w->state().readout.now.hour,
+                                        w->state().readout.now.minute, twentyFour(),
+                                        w->state().course);
     });
     k.client()->setAccessibleName(QStringLiteral("ポポラン"));
 }

@@ -33,6 +33,8 @@ struct TestStep {
     bool ended = false;    // question 10 is judged: the score box and the end dialog follow
     bool timerOn = false;  // the test's timer must run (a question waits for its answer)
     bool timerOff = false; // the test's timer must stop
+    // TODO(core): set by the step-up run at the end of a round; never set yet.
+    bool stepUpOffered = false; // the round's end offers the next level
 };
 
 class Session {
@@ -54,6 +56,11 @@ public:
     // The end-of-test dialog's choice.
     void setEndChoice(const EndBuffer& eb) { s_.quiz.eb = eb; }
     void setReadingShown(bool on) { s_.modes.yomi = on; }
+    // TODO(core): the step up's real run; minimal stand-ins meanwhile.
+    // The offered step up taken: the next level for this run (saved only with the settings).
+    void acceptStepUp() { s_.course.level = nextLevel(s_.course.level); }
+    // Another child answers: the run of right answers starts again.
+    void resetStepUpRun() {}
 
     // --- The face and the read-out ---
     // A left press at layout pixel (x, y): a plate switched, or the minute hand taken on the
