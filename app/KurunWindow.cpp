@@ -159,8 +159,11 @@ void KurunWindow::handCourse(const CourseSettings& c) {
         svc_.speech->prepare(); // the voice is wanted: let it come before the test
         asked.byEar = svc_.speech->available();
     }
+    const bool kanaWas = state().course.grade1Words;
     session_.setCourse(asked);
     showCaptions();
+    // The read-out's units are drawn with the frames, which no view's follow() compares.
+    if (state().course.grade1Words != kanaWas) repaintAll();
 }
 
 CourseSettings KurunWindow::chosenCourse() const {

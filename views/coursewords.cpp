@@ -44,7 +44,8 @@ bool isGrade1Text(const QString& text) {
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         const bool hiragana = u >= 0x3041 && u <= 0x3096;
-        const bool katakana = u >= 0x30A1 && u <= 0x30FA;
+        // The half-width katakana of the button ﾃｽﾄ read as katakana.
+        const bool katakana = (u >= 0x30A1 && u <= 0x30FA) || (u >= 0xFF66 && u <= 0xFF9F);
         const bool digit = (u >= '0' && u <= '9') || (u >= 0xFF10 && u <= 0xFF19);
         if (!hiragana && !katakana && !digit && !kMarks.contains(ch)) return false;
     }
