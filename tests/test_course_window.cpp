@@ -7,6 +7,7 @@
 #include "views/ReadoutView.h"
 #include "views/coursewords.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -184,6 +185,28 @@ private slots:
         });
         w.win->performCommand(1001);
         QVERIFY(!w.win->state().course.anyHalfOfDay && !w.win->state().course.platesHidden);
+    }
+
+    // The keyboard alone: Space ticks, the plates' box comes into the Tab order with the half
+    // of the day, the run's spin box takes the arrows.
+    void keyboardWorksTheColumn() {
+        World w;
+        w.win->courseForDialog() = CourseSettings{};
+        SetDLG d(w.win.get(), QStringLiteral("SETDLG"));
+        d.transferIn();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.anyHalf->setFocus();
+        QTest::keyClick(d.anyHalf, Qt::Key_Space);
+        QVERIFY(d.anyHalf->isChecked() && d.hidePlates->isEnabled());
+        QTest::keyClick(d.anyHalf, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.hidePlates);
+        d.stepUpRun->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(d.stepUpRun->value(), 11);
+        QTest::keyClick(&d, Qt::Key_Return);
+        QCOMPARE(w.win->courseForDialog().stepUpRun, int16_t(11));
+        QVERIFY(w.win->courseForDialog().anyHalfOfDay);
     }
 
     // 初期値として登録する saves NOBARIK2.SET beside NOBARIK.SET and the next start reads it; a
