@@ -187,6 +187,7 @@ private:
     // controls' captions in the words it asks for.
     void handCourse(const CourseSettings& c);
     void showCaptions();
+    void fitCaptions();
     // The by-ear question's time said, when the present question is one.
     bool sayByEarQuestion();
     void stopLiveClock();

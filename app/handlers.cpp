@@ -10,6 +10,8 @@
 #include "views/coursewords.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -33,6 +35,24 @@ void KurunWindow::showCaptions() {
     bnow->setText(kana ? QStringLiteral("←いま→") : QStringLiteral("←今→"));
     bend->setText(kana ? QStringLiteral("おわり") : QStringLiteral("終り"));
     bques->setText(!s.quiz.test ? kTestCaption : s.quiz.answer ? kNextCaption : answerCaption(s));
+    fitCaptions();
+}
+
+void KurunWindow::fitCaptions() {
+    // The two narrow buttons were drawn for two kanji; three kana are narrowed to fit them.
+    // Without grade-1 words they take the client area's font as ever.
+    for (QPushButton* b : {bques, bend}) {
+        if (!b) continue;
+        if (!state().course.grade1Words) {
+            if (b->testAttribute(Qt::WA_SetFont)) b->setFont(QFont());
+            continue;
+        }
+        QFont f = client_->font();
+        const int need = QFontMetrics(f).horizontalAdvance(QStringLiteral("こたえ"));
+        const int room = b->width() - qRound(6 * client_->scale());
+        if (need > room && need > 0) f.setStretch(std::max(50, 100 * room / need));
+        if (b->font() != f) b->setFont(f);
+    }
 }
 
 bool KurunWindow::sayByEarQuestion() {

@@ -131,6 +131,14 @@ private slots:
             QCOMPARE(w.win->state().course.grade1Words, on);
             QCOMPARE(w.win->bend->text(), on ? QStringLiteral("おわり") : QStringLiteral("終り"));
             if (on) {
+                // Each kana caption has room on its button, こたえ among them.
+                QVERIFY(w.win->bques->fontMetrics().horizontalAdvance(QStringLiteral("こたえ")) <
+                        w.win->bques->width());
+                for (QAbstractButton* b : {static_cast<QAbstractButton*>(w.win->bend),
+                                           static_cast<QAbstractButton*>(w.win->bnow),
+                                           static_cast<QAbstractButton*>(w.win->c24)})
+                    QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) < b->width(),
+                             qPrintable(b->text()));
                 w.show();
                 saveRender(w.win->grab().toImage(), QStringLiteral("window-grade1"));
             }
