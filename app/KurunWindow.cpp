@@ -5,6 +5,7 @@
 #include "app/accessibility.h"
 #include "app/layout.h"
 #include "app/scaling.h"
+#include "core/coursefile.h"
 #include "core/settingsfile.h"
 #include "widgets/Accessible.h"
 #include "idioms/Hdc.h"
@@ -141,6 +142,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services)
     crendo->setChecked(false);
     ckurun->setChecked(true);
     cmoji->setChecked(true);
+    handCourse(readStartupCourse(svc_.settingsDir, svc_.classSettingsDir, nullptr, &unusableCourse_));
     client_->setFixedScale(svc_.fixedScale);
     followState();
     noteChanges(~Changes{0} & ~kThumbs); // every picture confirmed; the thumbs are in place
@@ -148,6 +150,26 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services)
 
 KurunWindow::~KurunWindow() {
     stopTimer();
+}
+
+void KurunWindow::handCourse(const CourseSettings& c) {
+    byEarChosen_ = c.byEar;
+    CourseSettings asked = c;
+    if (c.byEar) {
+        svc_.speech->prepare(); // the voice is wanted: let it come before the test
+        asked.byEar = svc_.speech->available();
+    }
+    const bool kanaWas = state().course.grade1Words;
+    session_.setCourse(asked);
+    showCaptions();
+    // The read-out's units are drawn with the frames, which no view's follow() compares.
+    if (state().course.grade1Words != kanaWas) repaintAll();
+}
+
+CourseSettings KurunWindow::chosenCourse() const {
+    CourseSettings c = state().course;
+    c.byEar = byEarChosen_;
+    return c;
 }
 
 QString KurunWindow::GetClassName() const {
@@ -325,7 +347,7 @@ void KurunWindow::noteChanges(Changes c) {
         names << QStringLiteral("NUM_%1").arg(num % 10);
     };
     if (c & HourShown) {
-        const ReadoutHour h = readoutHour(s.readout.now.hour, s.readout.go2);
+        const ReadoutHour h = readoutHour(s.readout.now.hour, s.readout.go2, s.course.anyHalfOfDay);
         names << QStringLiteral("GO%1").arg(h.plate);
         digits(h.number);
     }

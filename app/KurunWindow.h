@@ -65,10 +65,10 @@ public:
     QPushButton* bkurun = nullptr;   // 106 "→"
     QPushButton* bmoji = nullptr;    // 107 "←"
     QPushButton* bnow = nullptr;     // 109 "←今→"
-    QPushButton* bques = nullptr;    // 111 "ﾃｽﾄ" / "答え" / "つぎ"
+    QPushButton* bques = nullptr;    // 111 "ﾃｽﾄ" / "答え" / "つぎ" (grade-1 words: "こたえ")
     QPushButton* bans = nullptr;     // 112 "やめ"
     QPushButton* bhelp = nullptr;    // 996 "せつめい"
-    QPushButton* bend = nullptr;     // 113 "終り"
+    QPushButton* bend = nullptr;     // 113 "終り" (grade-1 words: "おわり")
     // The cursor of a drag of the minute hand (cur), and the one it replaced (ocur), shown
     // again when the drag ends.
     QCursor cur;
@@ -168,6 +168,10 @@ public:
     // The dialogs' records: a copy that a dialog edits and the session then takes.
     TrunsferBuffer& settingsForDialog() { return dialogTb_; }
     EndBuffer& endChoiceForDialog() { return dialogEb_; }
+    // The course's choices as the teacher made them (「きいて あわせる」 even where no voice
+    // lets the session ask it): the settings dialog's copy.
+    CourseSettings& courseForDialog() { return dialogCourse_; }
+    CourseSettings chosenCourse() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -176,9 +180,16 @@ protected:
 private:
     // The test's steps behind "ﾃｽﾄ"/"答え"/"つぎ", the tick and the end dialog's answer.
     void afterTestStep(const TestStep& step);
-    void endOfRound();
+    void endOfRound(bool stepUpOffered);
     void askEndChoice(int score);
     void askSettings();
+    // The course to the session: by-ear questions only where a voice can say them; the
+    // controls' captions in the words it asks for.
+    void handCourse(const CourseSettings& c);
+    void showCaptions();
+    void fitCaptions();
+    // The by-ear question's time said, when the present question is one.
+    bool sayByEarQuestion();
     void stopLiveClock();
     // What a move changed: the pictures it shows confirmed (each that cannot be loaded told
     // in a box), and the thumbs it put out of place put back at the next followState. A
@@ -213,6 +224,9 @@ private:
     PanelView* panel_ = nullptr;
     ScaledStyle* controlStyle_ = nullptr; // the push buttons' style off scale 1
     QString unusableSettings_; // a settings file the start could not use, told once in 問題設定
+    QString unusableCourse_;   // the same for NOBARIK2.SET
+    CourseSettings dialogCourse_;
+    bool byEarChosen_ = false; // 「きいて あわせる」 as the teacher chose it
     WindowTimers* timers_ = nullptr;
     FocusStop* faceStop_ = nullptr;       // the face's keyboard stop, after every control
     PointerGestures* gestures_ = nullptr; // touch, holds and the wheel on the client area

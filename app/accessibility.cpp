@@ -3,6 +3,7 @@
 #include "app/KurunWindow.h"
 #include "app/scaling.h"
 #include "core/reading.h"
+#include "core/reading.h"
 #include "widgets/Accessible.h"
 
 #include <QRect>
@@ -53,7 +54,11 @@ void describeForAssistiveTechnology(KurunWindow& k) {
         face->setAccessibleDescription(QStringLiteral(
             "みじかい はりが 時、ながい はりが 分です。やじるしの キーで うごきます。"));
         setAccessibleValue(face,
-                           [w] { return timeReading(w->state().hands.ji, w->state().hands.fun); });
+                           [w] {
+                               return timeReading(w->state().hands.ji,
+                                                  w->state().hands.fun,
+                                                  readingStyle(w->state().course));
+                           });
     }
     auto* readout = new AccessibleArea(QAccessible::StaticText, k.client());
     readout->setObjectName(QStringLiteral("readout"));
@@ -61,7 +66,7 @@ void describeForAssistiveTechnology(KurunWindow& k) {
     readout->setAccessibleName(QStringLiteral("すうじの とけい"));
     setAccessibleValue(readout, [w, twentyFour] {
         return timeReading(w->state().readout.now.hour, w->state().readout.now.minute,
-                           twentyFour());
+                           readingStyle(w->state().course, twentyFour()));
     });
     k.client()->setAccessibleName(QStringLiteral("ポポラン"));
 }

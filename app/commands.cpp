@@ -1,5 +1,6 @@
 // Menu commands: the settings dialog, quit, help, About.
 #include "app/KurunWindow.h"
+#include "core/coursefile.h"
 #include "core/settingsfile.h"
 #include "dialogs/AboutDLG.h"
 #include "dialogs/SetDLG.h"
@@ -39,16 +40,21 @@ void KurunWindow::CMSettei(TMessage&) {
 
 void KurunWindow::askSettings() {
     dialogTb_ = state().tb;
+    dialogCourse_ = chosenCourse();
     auto dlg = std::make_unique<SetDLG>(this, QStringLiteral("SETDLG"));
     // A dialog that cannot be built can never change the record: asking again would not end.
     if (!dlg->valid()) return;
     // Told once: a saved file that the start had to replace by the defaults.
-    if (!unusableSettings_.isEmpty())
-        dlg->showNotice(QStringLiteral("保存されていた初期値（%1）が使えなかったので，"
+    QStringList unusable;
+    for (QString* file : {&unusableSettings_, &unusableCourse_})
+        if (!file->isEmpty())
+            unusable << QStringLiteral("保存されていた初期値（%1）が使えなかったので，"
                                        "はじめの設定になっています。")
-                            .arg(std::exchange(unusableSettings_, QString())));
+                            .arg(std::exchange(*file, QString()));
+    if (!unusable.isEmpty()) dlg->showNotice(unusable.join(u'\n'));
     execDialog(std::move(dlg), [this](int) {
         session_.setSettings(dialogTb_);
+        handCourse(dialogCourse_); // as the dialog left it: unchanged when cancelled
         // The course's hints on the face (the minute numerals, the plates hidden) show at once.
         followState();
         const TrunsferBuffer& tb = state().tb;
@@ -63,13 +69,26 @@ void KurunWindow::askSettings() {
         if (tb.touroku != 1) return;
         // The choices still hold for this run; only the saved defaults are out of date.
         const SaveResult saved = saveSettingsFile(settingsFilePath(svc_.settingsDir), tb);
-        if (saved == SaveResult::Saved) return;
+        // The course's file beside it, even with every default: an own file is what keeps the
+        // class's from standing in at the next start. Not after a failed first save, so that
+        // the two saved files stay from one save.
+        const SaveResult savedCourse =
+            saved == SaveResult::Saved
+                ? saveCourseFile(courseFilePath(svc_.settingsDir), chosenCourse())
+                : SaveResult::Saved;
+        if (saved == SaveResult::Saved && savedCourse == SaveResult::Saved) return;
         QString text = QStringLiteral("初期値を保存できませんでした。");
         // Someone may have put such a file there to have the save overwrite another one.
-        if (saved == SaveResult::NotRegularFile)
-            text += QStringLiteral("\nNOBARIK.SETが，ふつうのファイルではありません（リンクなど）。");
-        if (saved == SaveResult::OtherAccountsFile)
-            text += QStringLiteral("\nNOBARIK.SETは，ほかのアカウントのファイルです。");
+        for (auto [result, name] : {std::pair{saved, QStringLiteral("NOBARIK.SET")},
+                                    std::pair{savedCourse, QStringLiteral("NOBARIK2.SET")}}) {
+            if (result == SaveResult::NotRegularFile)
+                text += QStringLiteral("\n%1が，ふつうのファイルではありません（リンクなど）。").arg(name);
+            if (result == SaveResult::OtherAccountsFile)
+                text += QStringLiteral("\n%1は，ほかのアカウントのファイルです。").arg(name);
+        }
+        // Only the second file failing: say which, as the reasons above do.
+        if (savedCourse == SaveResult::Failed)
+            text += QStringLiteral("\nNOBARIK2.SETに書けませんでした。");
         messageBox(text, QStringLiteral("エラー"), MB_OK | MB_ICONEXCLAMATION);
     });
 }

@@ -7,15 +7,61 @@
 #include "core/pointer.h"
 #include "core/reading.h"
 #include "dialogs/EndDLG.h"
+#include "core/reading.h"
+#include "core/texts.h"
+#include "core/wording.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
-const QString kAnswerCaption = QStringLiteral("答え");
+// The captions a child meets, in the words the course asks for.
+QString answerCaption(const State& s) {
+    return s.course.grade1Words ? QStringLiteral("こたえ") : QStringLiteral("答え");
+}
 const QString kNextCaption = QStringLiteral("つぎ");
 const QString kTestCaption = QStringLiteral("ﾃｽﾄ");
+
+bool byEarQuestion(const State& s) {
+    const TestRun& q = s.quiz;
+    return q.test && q.qno >= 0 && q.qno < 10 && kindOf(q.toi[q.qno]) == QuestionKind::ByEar;
+}
 } // namespace
+
+void KurunWindow::showCaptions() {
+    const State& s = state();
+    const bool kana = s.course.grade1Words;
+    c24->setText(kana ? QStringLiteral("24じせい") : QStringLiteral("24時せい"));
+    bnow->setText(kana ? QStringLiteral("←いま→") : QStringLiteral("←今→"));
+    bend->setText(kana ? QStringLiteral("おわり") : QStringLiteral("終り"));
+    bques->setText(!s.quiz.test ? kTestCaption : s.quiz.answer ? kNextCaption : answerCaption(s));
+    fitCaptions();
+}
+
+void KurunWindow::fitCaptions() {
+    // The two narrow buttons were drawn for two kanji; three kana are narrowed to fit them.
+    // Without grade-1 words they take the client area's font as ever.
+    for (QPushButton* b : {bques, bend}) {
+        if (!b) continue;
+        if (!state().course.grade1Words) {
+            if (b->testAttribute(Qt::WA_SetFont)) b->setFont(QFont());
+            continue;
+        }
+        QFont f = client_->font();
+        const int need = QFontMetrics(f).horizontalAdvance(QStringLiteral("こたえ"));
+        const int room = b->width() - qRound(6 * client_->scale());
+        if (need > room && need > 0) f.setStretch(std::max(50, 100 * room / need));
+        if (b->font() != f) b->setFont(f);
+    }
+}
+
+bool KurunWindow::sayByEarQuestion() {
+    if (!byEarQuestion(state())) return false;
+    svc_.speech->say(byEarWords(state().quiz.toi[state().quiz.qno], state().course));
+    return true;
+}
 
 // --- The face ---
 
@@ -23,6 +69,7 @@ void KurunWindow::WMLButtonDown(TMessage& msg) {
     const int x = msg.x;
     const int y = msg.y;
     yomiageAt(x, y); // the reading speaks; the press goes on as any press outside the face
+    if (layout::kQuestionText.contains(x, y)) sayByEarQuestion();
     const bool dragging = state().modes.bdown;
     const Press p = session_.press(x, y);
     if (p.dragStarted) {
@@ -234,7 +281,7 @@ void KurunWindow::WMTimer(TMessage&) {
         noteChanges(step.changed);
     }
     followState();
-    if (step.ended) endOfRound();
+    if (step.ended) endOfRound(step.stepUpOffered);
 }
 
 // --- The test ---
@@ -245,7 +292,9 @@ void KurunWindow::handleBques() {
     svc_.sound->beep();
     TestStep step;
     if (starting) {
-        bques->setText(kAnswerCaption);
+        // A voice may have come (or gone) since the course was handed on.
+        if (byEarChosen_) handCourse(chosenCourse());
+        bques->setText(answerCaption(state()));
         if (state().modes.move) stopLiveClock();
         crendo->setChecked(false);
         step = session_.startTest(*svc_.random, svc_.clock->timeOfDay());
@@ -262,18 +311,21 @@ void KurunWindow::handleBques() {
 
 void KurunWindow::afterTestStep(const TestStep& step) {
     if (step.timerOff) stopTestTimer();
-    if (!step.judged) bques->setText(kAnswerCaption);
+    if (!step.judged) bques->setText(answerCaption(state()));
     if (step.timerOn) startTestTimer();
     noteChanges(step.changed);
     if (step.put) kirokuPut();
     followState();
-    if (step.ended) endOfRound();
+    if (step.put) sayByEarQuestion();
+    if (step.ended) endOfRound(step.stepUpOffered);
 }
 
 void KurunWindow::handleBans() {
     if (state().quiz.test) {
         // The question runs a loop of its own: the test keeps ticking, and may even end, meanwhile.
-        messageBox(QStringLiteral("テストをやめてもよろしいか。"), QStringLiteral("しつもん"),
+        messageBox(state().course.grade1Words ? QStringLiteral("テストを やめる？")
+                                              : QStringLiteral("テストをやめてもよろしいか。"),
+                   QStringLiteral("しつもん"),
                    MB_YESNO | MB_ICONQUESTION, [this](int answer) {
                        if (answer != IDYES) return;
                        bques->setText(kTestCaption);
@@ -288,14 +340,25 @@ void KurunWindow::handleBans() {
     followState();
 }
 
-void KurunWindow::endOfRound() {
+void KurunWindow::endOfRound(bool stepUpOffered) {
     const int score = session_.score();
     kirokuScore(score);
     dialogEb_ = offeredEndChoice(score);
     session_.setEndChoice(dialogEb_);
-    messageBox(score == 10 ? QStringLiteral("おめでとう，ぜんもんせいかいです。")
-                           : QStringLiteral("正かいは，%1もんでした。").arg(score),
-               QStringLiteral("テスト終り"), MB_OK, [this, score](int) { askEndChoice(score); });
+    const bool kana = state().course.grade1Words;
+    messageBox(scoreText(score, kana), scoreTitle(kana), MB_OK,
+               [this, score, stepUpOffered](int) {
+                   if (!stepUpOffered) {
+                       askEndChoice(score);
+                       return;
+                   }
+                   // The next level holds for this run; the teacher's save keeps it.
+                   messageBox(QStringLiteral("つぎの レベルに すすむ？"), QStringLiteral("しつもん"),
+                              MB_YESNO | MB_ICONQUESTION, [this, score](int answer) {
+                                  if (answer == IDYES) session_.acceptStepUp();
+                                  askEndChoice(score);
+                              });
+               });
 }
 
 void KurunWindow::askEndChoice(int score) {
@@ -333,12 +396,12 @@ bool KurunWindow::yomiageAt(int x, int y) {
         return false;
     const State& s = state();
     if (layout::kHandsReading.contains(x, y)) {
-        svc_.speech->say(timeReading(s.hands.ji, s.hands.fun));
+        svc_.speech->say(timeReading(s.hands.ji, s.hands.fun, readingStyle(s.course)));
         return true;
     }
     if (layout::kDigitsReading.contains(x, y)) {
-        svc_.speech->say(
-            timeReading(s.readout.now.hour, s.readout.now.minute, s.readout.go2 == Plate24));
+        svc_.speech->say(timeReading(s.readout.now.hour, s.readout.now.minute,
+                                     readingStyle(s.course, s.readout.go2 == Plate24)));
         return true;
     }
     return false;
@@ -365,14 +428,15 @@ void KurunWindow::CMYomi(TMessage&) {
 }
 
 void KurunWindow::CMYomiage(TMessage&) {
+    if (sayByEarQuestion()) return;
     if (state().quiz.test == 0 && state().modes.yomi) svc_.speech->prepare();
     const Speech& speech = *svc_.speech;
     if (!(state().quiz.test == 0 && state().modes.yomi && (speech.available() || speech.pending())))
         return;
     const State& s = state();
-    const QString hands = timeReading(s.hands.ji, s.hands.fun);
-    const QString digits =
-        timeReading(s.readout.now.hour, s.readout.now.minute, s.readout.go2 == Plate24);
+    const QString hands = timeReading(s.hands.ji, s.hands.fun, readingStyle(s.course));
+    const QString digits = timeReading(s.readout.now.hour, s.readout.now.minute,
+                                       readingStyle(s.course, s.readout.go2 == Plate24));
     const Phrases& p = session_.phrases();
     if (hands == digits)
         svc_.speech->say(hands);

@@ -40,4 +40,5 @@ void KurunWindow::placeControls() {
             w->update();
         }
     }
+    fitCaptions(); // the narrowed captions follow the scale's font
 }

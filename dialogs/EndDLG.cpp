@@ -2,6 +2,7 @@
 
 #include "app/KurunWindow.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -13,4 +14,9 @@ EndDLG::EndDLG(KurunWindow* Parent, const QString& szName) : TemplateDialog(Pare
     YESB = qobject_cast<QPushButton*>(control(1));
     CANB = qobject_cast<QPushButton*>(control(2));
     if (Parent) setTransferBuffer(Parent->endChoiceForDialog().rb);
+    // The grade-1 words ask in kana, in the template's place.
+    if (Parent && Parent->state().course.grade1Words)
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("もう一ど，やりますか？"))
+                l->setText(QStringLiteral("もう いちど やる？"));
 }

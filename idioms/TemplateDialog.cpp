@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -25,7 +26,8 @@ std::optional<ControlKind> kindFromName(const QString& s) {
     static const std::map<QString, ControlKind> kinds = {
         {"static", ControlKind::Static},     {"button", ControlKind::PushButton},
         {"checkbox", ControlKind::CheckBox}, {"radio", ControlKind::RadioButton},
-        {"groupbox", ControlKind::GroupBox}, {"frame", ControlKind::Frame}};
+        {"groupbox", ControlKind::GroupBox}, {"frame", ControlKind::Frame},
+        {"spinbox", ControlKind::SpinBox}};
     auto it = kinds.find(s);
     if (it == kinds.end()) return std::nullopt;
     return it->second;
@@ -135,6 +137,9 @@ void TemplateDialog::build() {
         case ControlKind::GroupBox:
             w = new QGroupBox(c.text, this);
             break;
+        case ControlKind::SpinBox:
+            w = new QSpinBox(this);
+            break;
         case ControlKind::Frame: {
             auto* f = new QFrame(this);
             f->setFrameShape(QFrame::Box);
@@ -147,7 +152,7 @@ void TemplateDialog::build() {
         w->setGeometry(px(c.du));
         if (c.kind == ControlKind::GroupBox || c.kind == ControlKind::Frame) w->lower();
         if (c.kind == ControlKind::PushButton || c.kind == ControlKind::CheckBox ||
-            c.kind == ControlKind::RadioButton)
+            c.kind == ControlKind::RadioButton || c.kind == ControlKind::SpinBox)
             w->setFocusPolicy(c.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
         else
             w->setFocusPolicy(Qt::NoFocus);

@@ -12,7 +12,7 @@ class QAbstractButton;
 class QButtonGroup;
 class DialogRunner;
 
-enum class ControlKind { Static, PushButton, CheckBox, RadioButton, GroupBox, Frame };
+enum class ControlKind { Static, PushButton, CheckBox, RadioButton, GroupBox, Frame, SpinBox };
 
 struct ControlTemplate {
     int id = -1;
@@ -54,8 +54,9 @@ public:
     double scale() const { return scale_; }
 
     void setTransferBuffer(uint16_t* words) { buffer_ = words; }
-    void transferIn();
-    void transferOut();
+    // A subclass moves the choices it keeps outside the buffer here too.
+    virtual void transferIn();
+    virtual void transferOut();
 
     // Ends the dialog with IDOK (after copying the controls into the buffer) or IDCANCEL.
     void endDialog(int code);

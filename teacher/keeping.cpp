@@ -324,6 +324,8 @@ bool KurunWindow::kirokuStart() {
         if (!picked) return false;
         child = *picked;
     }
+    // Another child's run of right answers is not this one's: the step up counts afresh.
+    if (child != r.child) session_.resetStepUpRun();
     r.child = child;
     r.picked = !names.isEmpty();
     r.testNumber = newTest(svc_);

@@ -117,7 +117,14 @@ private slots:
             for (TemplateDialog* d :
                  {static_cast<TemplateDialog*>(&end), static_cast<TemplateDialog*>(&about),
                   static_cast<TemplateDialog*>(&settings)}) {
-                QCOMPARE(d->font().pixelSize(), qRound(14 * s));
+                // The settings dialog, wider by the course's column, is held back only where
+                // at the window's scale it would not fit the screen: then it fills it.
+                const double room = QGuiApplication::primaryScreen()->availableGeometry().width() * 0.9;
+                if (d == &settings && d->scale() != s)
+                    QVERIFY(d->scale() > 1.0 && d->scale() < s && d->width() > 0.95 * room);
+                else
+                    QCOMPARE(d->scale(), s);
+                QCOMPARE(d->font().pixelSize(), qRound(14 * d->scale()));
                 for (QLabel* l : d->findChildren<QLabel*>()) {
                     QVERIFY(!l->wordWrap());
                     QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),

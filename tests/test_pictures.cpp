@@ -313,6 +313,9 @@ private slots:
         w.show();
         setHands(*w.win, hour, 8);
         State& s = w.win->stateForTests();
+    // The idle panel reads the time without the half of the day when it is not asked: the
+    // readings are off so that only the face is compared.
+        s.modes.yomi = false;
         s.quiz.kji = static_cast<int16_t>(faintHour);
         s.quiz.kfun = 30;
         w.win->followState();

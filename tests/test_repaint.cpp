@@ -125,6 +125,10 @@ private slots:
         QFETCH(QRect, within);
         World w(10, 8);
         w.show();
+    // The idle panel reads the time without the half of the day when it is not asked: the
+    // readings are off so that only the face is compared.
+        w.win->stateForTests().modes.yomi = false;
+        w.win->followState();
         settle();
         for (bool on : {true, false}) {
             PaintLog log(*w.win);

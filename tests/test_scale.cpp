@@ -434,6 +434,10 @@ private slots:
         // At 10:08 the minute hand passes between the numerals 5 and 10, far from both.
         auto w = window.isEmpty() ? scaledWorld(s) : fittedWorld(window);
         QVERIFY(w);
+    // The idle panel reads the time without the half of the day when it is not asked: the
+    // readings are off so that only the face is compared.
+        w->win->stateForTests().modes.yomi = false;
+        w->win->followState();
         const double k = w->win->client()->scale() * w->win->devicePixelRatioF();
         const QString scale = window.isEmpty() ? QString::number(s) : QStringLiteral("4K");
         auto course = [&w](auto set) {
@@ -480,14 +484,15 @@ private slots:
                  0);
 
         // The plates hide only when the half of the day is left out; the other choices leave
-        // the face alone.
+        // the face alone (the grade-1 words change the read-out's units: the window's own
+        // tests look at those).
         for (auto set : std::vector<std::function<void(CourseSettings&)>>{
                  [](CourseSettings&) {},
                  [](CourseSettings& c) { c.platesHidden = true; },
                  [](CourseSettings& c) { c.anyHalfOfDay = true; },
                  [](CourseSettings& c) {
                      c.level = Level::HalfHours;
-                     c.hanReading = c.grade1Words = c.nearestNumeral = c.byEar = true;
+                     c.hanReading = c.nearestNumeral = c.byEar = true;
                      c.stepUpRun = 3;
                  }}) {
             course(set);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -47,10 +48,24 @@ const Row kControls[] = {
     {403, ControlKind::RadioButton, "10分", {197, 45, 28, 8}, false, false},
     {404, ControlKind::RadioButton, "30分", {197, 58, 28, 8}, false, false},
     {500, ControlKind::CheckBox, "初期値として登録する", {136, 74, 91, 8}, true, false},
+    {601, ControlKind::RadioButton, "ちょうど", {237, 9, 44, 8}, true, true},
+    {602, ControlKind::RadioButton, "はん", {285, 9, 30, 8}, false, false},
+    {603, ControlKind::RadioButton, "単位時間のとおり", {319, 9, 80, 8}, false, false},
+    {610, ControlKind::CheckBox, "ごぜん・ごごを とわない", {237, 23, 110, 8}, true, true},
+    {611, ControlKind::CheckBox, "とけいの ごぜん・ごごを けす", {245, 33, 128, 8}, true, false},
+    {612, ControlKind::CheckBox, "30ぷんを はんと よむ", {237, 43, 100, 8}, true, false},
+    {613, ControlKind::CheckBox, "1ねんせいの ことば", {237, 53, 90, 8}, true, false},
+    {614, ControlKind::CheckBox, "つぎの レベルへ", {237, 63, 72, 8}, true, false},
+    {615, ControlKind::SpinBox, "", {311, 62, 70, 10}, true, false},
+    {616, ControlKind::CheckBox, "ヒント：ふんの すうじ", {237, 73, 100, 8}, true, false},
+    {617, ControlKind::CheckBox, "ヒント：ちかい すうじの じ", {237, 83, 118, 8}, true, false},
+    {618, ControlKind::CheckBox, "きいて あわせる", {237, 93, 72, 8}, true, false},
+    {619, ControlKind::Static, "", {311, 93, 88, 8}, false, false},
     {2, ControlKind::PushButton, "取消", {163, 85, 24, 14}, true, false},
     {1, ControlKind::PushButton, "設定", {200, 85, 24, 14}, true, false},
     {300, ControlKind::GroupBox, "時間制限", {110, 0, 118, 35}, false, false},
     {400, ControlKind::GroupBox, "単位時間", {152, 35, 76, 35}, false, false},
+    {600, ControlKind::GroupBox, "レベル", {234, 0, 168, 20}, false, false},
 };
 
 using Words = std::vector<int>; // the 17 words of the record, in record order
@@ -122,7 +137,8 @@ private slots:
         const DialogTemplate& t = d.dialogTemplate();
         QCOMPARE(t.caption, QStringLiteral("問題の設定"));
         QCOMPARE(d.windowTitle(), QStringLiteral("問題の設定"));
-        QCOMPARE(t.du, QRect(2, 21, 233, 104));
+        // Wider by the course's column; everything before it where it was.
+        QCOMPARE(t.du, QRect(2, 21, 405, 104));
         QCOMPARE(t.controls.size(), std::size(kControls));
         for (size_t i = 0; i < std::size(kControls); ++i) {
             const Row& r = kControls[i];
@@ -140,6 +156,8 @@ private slots:
                 QVERIFY2(b->text() == QString::fromUtf8(r.text), where);
             else if (auto* g = qobject_cast<QGroupBox*>(widget))
                 QVERIFY2(g->title() == QString::fromUtf8(r.text), where);
+            else if (qobject_cast<QSpinBox*>(widget) || qobject_cast<QLabel*>(widget))
+                continue;
             else
                 QFAIL(where + " is neither a button nor a group box");
         }
@@ -177,14 +195,19 @@ private slots:
         SetDLG d(w.win.get(), QStringLiteral("SETDLG"));
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.transferIn(); // the defaults: the step up's run ticked, the plates' box greyed out
         QList<int> visited;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 21; ++i) {
             QWidget* f = QApplication::focusWidget();
             QVERIFY(f);
+            // The spin box's focus is in its line edit.
+            if (!f->property("controlId").isValid()) f = f->parentWidget();
             visited << f->property("controlId").toInt();
-            QTest::keyClick(f, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        const QList<int> expected = {201, 202, 203, 204, 205, 206, 301, 401, 500, 2, 1, 201};
+        // The course's column after today's choices, the buttons last.
+        const QList<int> expected = {201, 202, 203, 204, 205, 206, 301, 401, 500, 601, 610,
+                                     612, 613, 614, 615, 616, 617, 618, 2,   1,   201};
         QCOMPARE(visited, expected);
     }
 

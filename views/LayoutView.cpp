@@ -1,11 +1,13 @@
 #include "views/LayoutView.h"
 
 #include "core/geometry.h"
+#include "core/state.h"
 #include "widgets/Accessible.h"
 #include "widgets/ClientArea.h"
 #include "idioms/Hdc.h"
 #include "views/PictureSet.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <cmath>
 
@@ -19,7 +21,7 @@ QRect withPen(const Rect16& r, int reach) {
 }
 } // namespace
 
-void paintFrames(Hdc& hdc, PictureSet& pictures, const QRect& dirty) {
+void paintFrames(Hdc& hdc, PictureSet& pictures, const QRect& dirty, bool kanaUnits) {
     if (dirty.intersects(withPen(layout::kPanel, 1))) hdc.rectangle(layout::kPanel);
     {
         const Selected<Pen> yellow(hdc, Pen{QColor(255, 255, 0), 3});
@@ -41,11 +43,30 @@ void paintFrames(Hdc& hdc, PictureSet& pictures, const QRect& dirty) {
     }
     hdc.setBkColor(kGround);
     hdc.setTextColor(QColor(255, 255, 255));
-    const int unitHeight = QFontMetrics(hdc.font()).height() + 4;
-    for (auto [at, text] : {std::pair{layout::kHourUnit, QStringLiteral("時")},
-                            std::pair{layout::kMinuteUnit, QStringLiteral("分")}})
-        if (dirty.intersects(QRect(at.x - 2, at.y - 2, unitHeight + 4, unitHeight)))
-            hdc.textOut(at.x, at.y, text);
+    const QFontMetrics fm(hdc.font());
+    const int unitHeight = fm.height() + 4;
+    if (!kanaUnits) {
+        for (auto [at, text] : {std::pair{layout::kHourUnit, QStringLiteral("時")},
+                                std::pair{layout::kMinuteUnit, QStringLiteral("分")}})
+            if (dirty.intersects(QRect(at.x - 2, at.y - 2, unitHeight + 4, unitHeight)))
+                hdc.textOut(at.x, at.y, text);
+    } else {
+        // ふん has no room beside the minute's bar: its two kana stand one over the other,
+        // round the line where 分 stands.
+        const int half = fm.height() / 2;
+        struct Unit {
+            Point16 at;
+            QString text;
+            int lift;
+        };
+        for (const Unit& u : {Unit{layout::kHourUnit, QStringLiteral("じ"), 0},
+                              Unit{layout::kMinuteUnit, QStringLiteral("ふ"), half},
+                              Unit{layout::kMinuteUnit, QStringLiteral("ん"), -half}}) {
+            const int y = u.at.y - u.lift;
+            if (dirty.intersects(QRect(u.at.x - 2, y - 2, unitHeight + 4, unitHeight)))
+                hdc.textOut(u.at.x, y, u.text);
+        }
+    }
     hdc.setBkColor(QColor(255, 255, 255));
     hdc.setTextColor(QColor(0, 0, 0));
 }
@@ -89,7 +110,7 @@ void LayoutView::updateLayout(const QRect& r) {
 }
 
 void LayoutView::paintLayout(Hdc& hdc, const QRect& dirty) {
-    paintFrames(hdc, pictures_, dirty);
+    paintFrames(hdc, pictures_, dirty, state_.course.grade1Words);
     paintContent(hdc, dirty);
 }
 

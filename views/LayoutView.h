@@ -15,8 +15,8 @@ struct State;
 
 // What no state changes: the ground, the panel, the frames of the face and the read-out, the
 // captions over the transfer switches and the units of the read-out. Parts outside `dirty`
-// (layout pixels) are left out.
-void paintFrames(Hdc& hdc, PictureSet& pictures, const QRect& dirty);
+// (layout pixels) are left out. `kanaUnits`: the units in grade-1 words, じ and ふん.
+void paintFrames(Hdc& hdc, PictureSet& pictures, const QRect& dirty, bool kanaUnits = false);
 
 class LayoutView : public QWidget {
     Q_OBJECT

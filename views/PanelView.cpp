@@ -4,6 +4,7 @@
 #include "core/reading.h"
 #include "core/state.h"
 #include "idioms/Hdc.h"
+#include "core/reading.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -18,10 +19,13 @@ QRect boxOf(const Rect16& r) {
 }
 
 // The label, and beside it the hour over the minutes, so that no word is broken.
-void block(Hdc& hdc, const Rect16& r, const QString& label, int hour, int minute, bool h24) {
+void block(Hdc& hdc, const Rect16& r, const QString& label, int hour, int minute, bool h24,
+           const CourseSettings& c) {
     hdc.drawTextWrapped(r.left, r.top, layout::kReadingColumn, r.bottom, label);
+    const ReadingStyle style = readingStyle(c, h24);
     hdc.drawTextWrapped(layout::kReadingColumn, r.top, r.right, r.bottom,
-                        hourPartReading(hour, h24) + QLatin1Char('\n') + minuteReading(minute));
+                        hourPartReading(hour, style) + QLatin1Char('\n') +
+                            minuteReading(minute, style));
 }
 
 bool markLit(const TestRun& q, int i) {
@@ -83,12 +87,15 @@ QString PanelView::textsOf() const {
     if (q.test)
         return q.qtxt + QChar(1) + q.atxt + QChar(1) + q.ktxt + QChar(1) + q.mtxt;
     if (!s.modes.yomi) return {};
-    return QStringLiteral("%1:%2 %3:%4 %5")
+    // The reading's style is part of what the words show.
+    return QStringLiteral("%1:%2 %3:%4 %5 %6%7")
         .arg(s.hands.ji)
         .arg(s.hands.fun)
         .arg(s.readout.now.hour)
         .arg(s.readout.now.minute)
-        .arg(s.readout.go2 == 0);
+        .arg(s.readout.go2 == 0)
+        .arg(s.course.anyHalfOfDay)
+        .arg(readsHan(s.course));
 }
 
 PanelView::Shown PanelView::fromState() const {
@@ -132,9 +139,10 @@ void PanelView::paintContent(Hdc& hdc, const QRect& dirty) {
     if (dirty.intersects(text)) {
         hdc.rectangle(layout::kQuestionArea); // the texts' white room
         if (!q.test && s.modes.yomi) {
-            block(hdc, layout::kHandsReading, phrases_.kurun, s.hands.ji, s.hands.fun, false);
+            block(hdc, layout::kHandsReading, phrases_.kurun, s.hands.ji, s.hands.fun, false,
+                  s.course);
             block(hdc, layout::kDigitsReading, phrases_.moji, s.readout.now.hour,
-                  s.readout.now.minute, s.readout.go2 == 0);
+                  s.readout.now.minute, s.readout.go2 == 0, s.course);
         } else if (q.test) {
             // qno is a valid index whenever a question has been judged; anything else reads as
             // not correct rather than outside the marks.

@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "idioms/Hdc.h"
 #include "views/PictureSet.h"
+#include "core/reading.h"
 
 namespace {
 // The read-out's frame with its wide pen, and the ground round it.
@@ -24,9 +25,10 @@ void blankBox(Hdc& hdc, const Rect16& box) {
 }
 } // namespace
 
-ReadoutHour readoutHour(int hour, int plate) {
+ReadoutHour readoutHour(int hour, int plate, bool anyHalfOfDay) {
     if (plate != Plate24) plate = halfOfDay(hour);
-    return {plate == Afternoon ? hour - 12 : hour, plate};
+    if (plate == Plate24) return {hour, plate};
+    return {twelveHourNumber(hour, anyHalfOfDay), plate};
 }
 
 void drawNumber(Hdc& hdc, PictureSet& pictures, int num, int x, int y) {
@@ -48,7 +50,7 @@ ReadoutView::ReadoutView(const State& state, PictureSet& pictures, ClientArea* a
 
 void ReadoutView::follow() {
     const ReadOut& r = state_.readout;
-    const ReadoutHour h = readoutHour(r.now.hour, r.go2);
+    const ReadoutHour h = readoutHour(r.now.hour, r.go2, state_.course.anyHalfOfDay);
     const Shown now{h.number, r.now.minute, h.plate};
     if (now == shown_) return;
     const Shown was = std::exchange(shown_, now);
@@ -63,7 +65,7 @@ void ReadoutView::paintContent(Hdc& hdc, const QRect& dirty) {
     const ReadOut& r = state_.readout;
     if (dirty.intersects(boxOf(layout::kHourBox)) || dirty.intersects(kPlateArea)) {
         blankBox(hdc, layout::kHourBox);
-        const ReadoutHour h = readoutHour(r.now.hour, r.go2);
+        const ReadoutHour h = readoutHour(r.now.hour, r.go2, state_.course.anyHalfOfDay);
         pictures_.draw(hdc, QStringLiteral("GO%1").arg(h.plate), layout::kReadoutPlate.x,
                        layout::kReadoutPlate.y);
         drawNumber(hdc, pictures_, h.number, layout::kHourDigits.x, layout::kHourDigits.y);

@@ -21,12 +21,13 @@ private:
 };
 
 // The hour the read-out shows for `hour`, and its plate: 12-hour numbers under a plate of
-// the half of the day, 24-hour numbers (Plate24) under none.
+// the half of the day, 24-hour numbers (Plate24) under none. With `anyHalfOfDay` noon and
+// midnight show 12 on the twelve-hour read-out.
 struct ReadoutHour {
     int number;
     int plate;
 };
-ReadoutHour readoutHour(int hour, int plate);
+ReadoutHour readoutHour(int hour, int plate, bool anyHalfOfDay = false);
 // Draws number 0-99 centred at (x, y) with the digits' pictures; the names of those that are
 // missing are left out.
 void drawNumber(Hdc& hdc, PictureSet& pictures, int num, int x, int y);
