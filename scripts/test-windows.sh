@@ -109,6 +109,8 @@ fi
 shot 07-saved.png
 size=$(stat -c %s "$work/kurun/NOBARIK.SET" 2>/dev/null || echo 0)
 check $([ "$size" = 32 ] && echo 0 || echo 1) "the settings file is saved beside kurun.exe ($size bytes)"
+course=$(head -1 "$work/kurun/NOBARIK2.SET" 2>/dev/null | tr -d '\r')
+check $([ "$course" = "kurun-course 1" ] && echo 0 || echo 1) "the course's choices are saved beside it (NOBARIK2.SET: ${course:-none})"
 
 # Every check from here on runs to the end, each telling its own result.
 set +e

@@ -210,6 +210,9 @@ async function dialogs(page) {
     const lastKind = await find(page, 'check', 'すうじの時刻→はり');
     if (!register || !lastKind) return;
     await click(page, lastKind);
+    // A choice of the second settings file too (NOBARIK2.SET, beside NOBARIK.SET).
+    const kana = await find(page, 'check', /1ねんせいの/);
+    if (kana && !kana.checked) await click(page, kana);
     if (!register.checked) await click(page, register);
     await shot(page, '09-settings.png');
     await click(page, await find(page, 'button', /設定/));
@@ -219,9 +222,19 @@ async function dialogs(page) {
     await click(page, await find(page, 'item', /問題設定/));
     const kept = await find(page, 'check', lastKind.text);
     check(kept && kept.checked === !lastKind.checked, 'the settings file is kept across a reload');
+    const kanaKept = await find(page, 'check', /1ねんせいの/);
+    check(!!kana && kanaKept && kanaKept.checked, 'the grade-1 choice (NOBARIK2.SET) is kept across a reload');
     await shot(page, '10-settings-again.png');
-    const cancel = await find(page, 'button', '取消');
-    if (cancel) await click(page, cancel);
+    // Back to the program's own words for the checks that follow, saved so.
+    if (kanaKept && kanaKept.checked) {
+        await click(page, kanaKept);
+        const again = await find(page, 'check', /初期値/);
+        if (again && !again.checked) await click(page, again);
+        await click(page, await find(page, 'button', /設定/));
+    } else {
+        const cancel = await find(page, 'button', '取消');
+        if (cancel) await click(page, cancel);
+    }
     await page.waitForTimeout(300);
 
     // A whole test: ten questions, the score's box, the end-of-test dialog; やる starts again.
