@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 
 namespace {
@@ -119,6 +120,10 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services)
     bhelp = pushButton(client_, 996, QStringLiteral("せつめい"), 500, 345, 80, 25);
     bend = pushButton(client_, 113, QStringLiteral("終り"), 590, 345, 40, 25);
     buildFaceInput(); // the face's keyboard stop comes after every control
+    // Enter answers from wherever the focus is among the controls while a test runs (and then
+    // goes on): a key that a box or dialog of the window receives is its own.
+    for (QWidget* w : client_->findChildren<QWidget*>())
+        w->installEventFilter(this);
     // Keyboard navigation: Qt moves the focus in creation order with Tab and Shift+Tab.
     if (yomiAction_) yomiAction_->setChecked(state().modes.yomi);
 
@@ -168,6 +173,9 @@ void KurunWindow::buildMenu() {
     yomiAction_ = add(teacher, QStringLiteral("時刻の読み方を表示(&Y)"), 1002);
     yomiAction_->setCheckable(true);
     yomiAction_->setChecked(true);
+    readAction_ = add(teacher, QStringLiteral("もんだいを よみあげる(&Q)"), 1020);
+    readAction_->setCheckable(true);
+    readAction_->setChecked(svc_.preferences->questionsRead());
     buildKirokuMenu(teacher);
     teacher->addSeparator();
     add(teacher, QStringLiteral("終了(&X)"), 1000);
@@ -197,6 +205,7 @@ void KurunWindow::bindDispatch() {
         {999, &KurunWindow::CMAbout},       {1002, &KurunWindow::CMYomi},
         {1003, &KurunWindow::CMYomiage},    {1004, &KurunWindow::CMKiroku},
         {1005, &KurunWindow::CMClassNames}, {1006, &KurunWindow::CMKirokuView},
+        {1020, &KurunWindow::CMReadQuestions},
     };
     connect(sji, &ActionScrollBar::scrolled, this, [this] { dispatchControl(101); });
     connect(sfun, &ActionScrollBar::scrolled, this, [this] { dispatchControl(102); });
@@ -208,6 +217,16 @@ void KurunWindow::bindDispatch() {
         connect(button, &QAbstractButton::clicked, this,
                 [this, control] { dispatchControl(control); });
     }
+}
+
+bool KurunWindow::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !state().quiz.test) return QMainWindow::eventFilter(o, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+        (k->modifiers() & ~Qt::KeypadModifier) || !bques->isEnabled())
+        return QMainWindow::eventFilter(o, e);
+    if (!k->isAutoRepeat()) dispatchControl(111); // held, it neither answers nor skips on
+    return true;
 }
 
 void KurunWindow::dispatchControl(int id) {
@@ -226,6 +245,7 @@ void KurunWindow::performCommand(int id) {
 void KurunWindow::messageBox(const QString& text, const QString& caption, unsigned flags,
                              std::function<void(int)> then) {
     svc_.announcer->announce(text); // the page around the program hears every box
+    if (state().quiz.test && readAction_ && readAction_->isChecked()) svc_.speech->say(text);
     svc_.boxes->ask(this, text, caption, flags, std::move(then));
 }
 
@@ -256,21 +276,31 @@ void KurunWindow::followState() {
         overYomi_ = false;
         client_->setCursor(Qt::ArrowCursor);
     }
+    nameCaptionInKana(bques);
     notifyAccessibleValues(client_);
     announcePanel();
 }
 
 void KurunWindow::announcePanel() {
-    // What the question panel now says, for a screen reader in the browser (nothing elsewhere),
-    // once each time it changes.
+    // What the question panel now says, once each time it changes: for a screen reader (the
+    // browser's live region, the desktop's notice) and, when the teacher chose it, aloud. The
+    // time left is told once, when a limit of 10 seconds or more has 5 seconds left.
     const TestRun& q = state().quiz;
     svc_.announcer->setTestRunning(q.test);
-    const QString said = !q.test ? QString()
-                         : q.answer ? QStringList{q.atxt, q.ktxt, q.mtxt}.join(u'\n').trimmed()
-                                    : q.qtxt;
-    if (said == announced_) return;
-    announced_ = said;
-    if (!said.isEmpty()) svc_.announcer->announce(said);
+    const QString said = panelWords(q);
+    const bool low = q.test && !q.answer && q.qmax >= 40 && q.qmax - q.qtime <= 20;
+    const QString key = low ? said + QChar(1) : said;
+    if (key == announced_) return;
+    const bool onlyLow = low && announced_ == said;
+    announced_ = key;
+    if (said.isEmpty()) return;
+    const QString text = onlyLow ? QStringLiteral("あと 5びょう") : said;
+    svc_.announcer->announce(text);
+    tellScreenReader(*this, text);
+    if (readAction_ && readAction_->isChecked()) {
+        svc_.speech->prepare();
+        svc_.speech->say(text);
+    }
 }
 
 std::array<LayoutView*, 3> KurunWindow::views() const {

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
+#include <utility>
 
 namespace {
 
@@ -88,6 +89,20 @@ private:
     }
 };
 
+std::function<void(QAccessibleEvent*)>& testListener() {
+    static std::function<void(QAccessibleEvent*)> listener;
+    return listener;
+}
+
+bool listening() {
+    return QAccessible::isActive() || testListener();
+}
+
+void tell(QAccessibleEvent& e) {
+    if (testListener()) testListener()(&e);
+    QAccessible::updateAccessibility(&e);
+}
+
 bool drawingOnly(const QWidget* w) {
     return w->property(kDrawingOnly).toBool();
 }
@@ -129,6 +144,7 @@ QAccessibleInterface* factory(const QString&, QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return nullptr;
     if (sourceOf(w)) return new ValueAccessible(w);
+    if (auto* area = qobject_cast<AccessibleArea*>(w)) return new QAccessibleWidget(w, area->role());
     for (QObject* c : w->children())
         if (auto* cw = qobject_cast<QWidget*>(c); cw && drawingOnly(cw))
             return new LayeredAccessible(w);
@@ -180,13 +196,36 @@ void AccessibleArea::resizeEvent(QResizeEvent*) {
 }
 
 void notifyAccessibleValues(QWidget* root) {
-    if (!QAccessible::isActive()) return;
+    if (!listening()) return;
     for (ValueSource* s :
          root->findChildren<ValueSource*>(QStringLiteral("kurunAccessibleValue"))) {
         const QString now = s->text();
         if (now == s->announced) continue;
-        s->announced = now;
-        QAccessibleValueChangeEvent e(s->parent(), now);
-        QAccessible::updateAccessibility(&e);
+        const QString was = std::exchange(s->announced, now);
+        if (s->number) {
+            QAccessibleValueChangeEvent e(s->parent(), s->number());
+            tell(e);
+        } else {
+            QAccessibleTextUpdateEvent e(s->parent(), 0, was, now);
+            tell(e);
+        }
     }
+}
+
+AccessibleNotice::AccessibleNotice(QWidget* parent)
+    : AccessibleArea(QAccessible::Notification, parent) {
+    setObjectName(QStringLiteral("notice"));
+}
+
+void AccessibleNotice::say(const QString& text) {
+    setAccessibleName(text);
+    if (!listening()) return;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    if (testListener()) testListener()(&named); // Qt told the bridge itself
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    tell(shown);
+}
+
+void setAccessibleListenerForTests(std::function<void(QAccessibleEvent*)> listener) {
+    testListener() = std::move(listener);
 }
