@@ -3,6 +3,8 @@
 #include "app/KurunWindow.h"
 
 #include "app/accessibility.h"
+#include "core/reading.h"
+#include "core/rules.h"
 #include "app/layout.h"
 #include "app/scaling.h"
 #include "core/settingsfile.h"
@@ -287,7 +289,17 @@ void KurunWindow::announcePanel() {
     // time left is told once, when a limit of 10 seconds or more has 5 seconds left.
     const TestRun& q = state().quiz;
     svc_.announcer->setTestRunning(q.test);
-    const QString said = panelWords(q);
+    QString said = panelWords(q);
+    // A child who cannot see the clocks hears the time the question gives on one of them.
+    if (q.test && !q.answer && q.qno >= 0 && q.qno < 10) {
+        const QuestionKind kind = kindOf(q.toi[q.qno]);
+        const State& s = state();
+        if (!handsJudged(kind))
+            said += QStringLiteral("\nはりの とけいは ") + timeReading(s.hands.ji, s.hands.fun);
+        else if (!digitsJudged(kind))
+            said += QStringLiteral("\nすうじの とけいは ") +
+                    timeReading(s.readout.now.hour, s.readout.now.minute, s.readout.go2 == Plate24);
+    }
     const bool low = q.test && !q.answer && q.qmax >= 40 && q.qmax - q.qtime <= 20;
     const QString key = low ? said + QChar(1) : said;
     if (key == announced_) return;

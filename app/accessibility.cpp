@@ -65,7 +65,7 @@ void describeForAssistiveTechnology(KurunWindow& k) {
     if (FocusStop* face = k.faceStop()) {
         face->setAccessibleName(QStringLiteral("はりの とけい"));
         face->setAccessibleDescription(QStringLiteral(
-            "みじかい はりが 時、ながい はりが 分です。やじるしの キーで うごきます。"));
+            "みじかい はりが じ、ながい はりが ふんです。やじるしの キーで うごきます。"));
         setAccessibleValue(face,
                            [w] { return timeReading(w->state().hands.ji, w->state().hands.fun); });
     }

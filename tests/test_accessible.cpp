@@ -60,10 +60,13 @@ struct Heard {
             if (e.object == o && e.type == QAccessible::ObjectShow) out << e.name;
         return out;
     }
-    bool textChanged(QObject* o) const {
+    bool has(QObject* o, QAccessible::Event type) const {
         for (const Event& e : events)
-            if (e.object == o && e.type == QAccessible::TextUpdated) return true;
+            if (e.object == o && e.type == type) return true;
         return false;
+    }
+    bool textChanged(QObject* o) const {
+        return has(o, QAccessible::TextUpdated) || has(o, QAccessible::TextInserted);
     }
 };
 } // namespace
@@ -87,9 +90,10 @@ private slots:
         }
         for (const char* expected :
              {"すうじを はりに うつす", "はりを すうじに うつす", "すうじの とけいの じ",
-              "すうじの とけいの ふん", "はりの とけい", "すうじの とけい", "もんだい",
-              "テスト", "おわり"})
+              "すうじの とけいの ふん", "すうじの とけい", "もんだい", "テスト", "おわり"})
             QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
+        // The face with the time it shows, which its name says again at each move.
+        QVERIFY(names.contains(QStringLiteral("はりの とけい、") + timeReading(15, 44)));
     }
 
     // The bars say the hour and the minute the read-out shows, not their inner positions; the
@@ -146,10 +150,23 @@ private slots:
         QTest::keyClick(k.faceStop(), Qt::Key_Right);
         QVERIFY(heard.textChanged(k.faceStop()));
         QCOMPARE(heard.valueChanges, 0);
+        // Orca 43 speaks the new text of the part in focus when it is its selection.
+        QAccessibleTextInterface* faceText = of(k.faceStop())->textInterface();
+        int from = -1, to = -1;
+        faceText->selection(0, &from, &to);
+        QCOMPARE(faceText->selectionCount(), 1);
+        QCOMPARE(QPair(from, to), QPair(0, faceText->characterCount()));
+        // Its name says the time too, for a reader that reads a new name of the part in focus.
+        QVERIFY(heard.has(k.faceStop(), QAccessible::NameChanged));
+        QCOMPARE(of(k.faceStop())->text(QAccessible::Name),
+                 QStringLiteral("はりの とけい、") +
+                     timeReading(k.state().hands.ji, k.state().hands.fun));
         heard.clear();
 
         w.pressTest();
-        QCOMPARE(heard.shown(notice), QStringList{k.state().quiz.qtxt});
+        QCOMPARE(heard.shown(notice),
+                 QStringList{k.state().quiz.qtxt + QStringLiteral("\nはりの とけいは ") +
+                             timeReading(k.state().hands.ji, k.state().hands.fun)});
         QCOMPARE(of(panel)->textInterface()->text(0, -1), k.state().quiz.qtxt);
         QCOMPARE(of(k.bques)->text(QAccessible::Name), QStringLiteral("こたえ"));
 

@@ -1,5 +1,6 @@
 // What the window tells the page around it (the browser's live region): the question, the
 // verdict, the boxes' messages, and whether a test runs.
+#include "core/reading.h"
 #include "tests/quizworld.h"
 
 #include <QTest>
@@ -16,7 +17,10 @@ private slots:
         QVERIFY(w.announcer->running.isEmpty() || !w.announcer->running.last());
         w.pressTest();
         QCOMPARE(w.announcer->running.last(), true);
-        QCOMPARE(w.announcer->said.last(), k.state().quiz.qtxt);
+        // The question, and the time the hands give it (type 0), for a child who cannot see them.
+        QCOMPARE(w.announcer->said.last(),
+                 k.state().quiz.qtxt + QStringLiteral("\nはりの とけいは ") +
+                     timeReading(k.state().hands.ji, k.state().hands.fun));
         QVERIFY(w.announcer->said.last().startsWith(QStringLiteral("だい 1 もん")));
         w.answerWith(false);
         const QString wrong = w.announcer->said.last();

@@ -20,6 +20,11 @@ public:
     QString announced;
 };
 
+// A value in words on a part that takes the keyboard's focus (the face): Orca reads neither its
+// text's changes nor a value with no number (nor a new description, which Qt 6.4's bridge
+// sends without its text), only a new name of the part in focus.
+bool spokenOnChange(const ValueSource& s);
+
 ValueSource* sourceOf(const QObject* o) {
     return o ? o->findChild<ValueSource*>(QStringLiteral("kurunAccessibleValue"),
                                           Qt::FindDirectChildrenOnly)
@@ -40,11 +45,16 @@ class ValueAccessible : public QAccessibleWidget,
 public:
     explicit ValueAccessible(QWidget* w) : QAccessibleWidget(w, roleOf(w)) {}
 
-    // The text: the value in words, read only, with no selection and no cursor to move.
+    // The text: the value in words, read only, with no cursor to move. On a part the keyboard
+    // moves it is all selected: Orca 43 speaks a new text of the part in focus only when the
+    // text inserted is the selection, as after a change it did not type.
     QString text(int start, int end) const override { return valueText().mid(start, end - start); }
     int characterCount() const override { return int(valueText().size()); }
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
+    void selection(int, int* start, int* end) const override {
+        *start = 0;
+        *end = selectedWhole() ? characterCount() : 0;
+    }
+    int selectionCount() const override { return selectedWhole() ? 1 : 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -60,8 +70,14 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            if (ValueSource* s = sourceOf(object())) return s->text();
+        ValueSource* s = sourceOf(object());
+        if (t == QAccessible::Value && s) return s->text();
+        // A part the keyboard moves says its value in its name, which a screen reader reads
+        // again when it changes on the part in focus.
+        if (t == QAccessible::Name && s && spokenOnChange(*s)) {
+            const QString name = QAccessibleWidget::text(t);
+            return name.isEmpty() ? s->text() : name + QStringLiteral("、") + s->text();
+        }
         return QAccessibleWidget::text(t);
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -83,6 +99,10 @@ public:
 
 private:
     QScrollBar* bar() const { return qobject_cast<QScrollBar*>(object()); }
+    bool selectedWhole() const {
+        const ValueSource* s = sourceOf(object());
+        return s && spokenOnChange(*s);
+    }
     QString valueText() const {
         ValueSource* s = sourceOf(object());
         return s ? s->text() : QString();
@@ -101,6 +121,11 @@ bool listening() {
 void tell(QAccessibleEvent& e) {
     if (testListener()) testListener()(&e);
     QAccessible::updateAccessibility(&e);
+}
+
+bool spokenOnChange(const ValueSource& s) {
+    auto* w = qobject_cast<QWidget*>(s.parent());
+    return !s.number && w && w->focusPolicy() != Qt::NoFocus;
 }
 
 bool drawingOnly(const QWidget* w) {
@@ -206,8 +231,18 @@ void notifyAccessibleValues(QWidget* root) {
             QAccessibleValueChangeEvent e(s->parent(), s->number());
             tell(e);
         } else {
-            QAccessibleTextUpdateEvent e(s->parent(), 0, was, now);
-            tell(e);
+            if (spokenOnChange(*s)) {
+                // The new text alone: Orca says "Selection deleted" for the old one's removal.
+                QAccessibleTextInsertEvent e(s->parent(), 0, now);
+                tell(e);
+            } else {
+                QAccessibleTextUpdateEvent e(s->parent(), 0, was, now);
+                tell(e);
+            }
+            if (spokenOnChange(*s)) {
+                QAccessibleEvent named(s->parent(), QAccessible::NameChanged);
+                tell(named);
+            }
         }
     }
 }
