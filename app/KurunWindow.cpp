@@ -3,6 +3,8 @@
 #include "app/KurunWindow.h"
 
 #include "app/accessibility.h"
+#include "core/reading.h"
+#include "core/rules.h"
 #include "app/layout.h"
 #include "app/scaling.h"
 #include "core/coursefile.h"
@@ -19,6 +21,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 
 namespace {
@@ -120,6 +123,10 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services)
     bhelp = pushButton(client_, 996, QStringLiteral("せつめい"), 500, 345, 80, 25);
     bend = pushButton(client_, 113, QStringLiteral("終り"), 590, 345, 40, 25);
     buildFaceInput(); // the face's keyboard stop comes after every control
+    // Enter answers from wherever the focus is among the controls while a test runs (and then
+    // goes on): a key that a box or dialog of the window receives is its own.
+    for (QWidget* w : client_->findChildren<QWidget*>())
+        w->installEventFilter(this);
     // Keyboard navigation: Qt moves the focus in creation order with Tab and Shift+Tab.
     if (yomiAction_) yomiAction_->setChecked(state().modes.yomi);
 
@@ -190,6 +197,9 @@ void KurunWindow::buildMenu() {
     yomiAction_ = add(teacher, QStringLiteral("時刻の読み方を表示(&Y)"), 1002);
     yomiAction_->setCheckable(true);
     yomiAction_->setChecked(true);
+    readAction_ = add(teacher, QStringLiteral("もんだいを よみあげる(&Q)"), 1020);
+    readAction_->setCheckable(true);
+    readAction_->setChecked(svc_.preferences->questionsRead());
     buildKirokuMenu(teacher);
     teacher->addSeparator();
     add(teacher, QStringLiteral("終了(&X)"), 1000);
@@ -219,6 +229,7 @@ void KurunWindow::bindDispatch() {
         {999, &KurunWindow::CMAbout},       {1002, &KurunWindow::CMYomi},
         {1003, &KurunWindow::CMYomiage},    {1004, &KurunWindow::CMKiroku},
         {1005, &KurunWindow::CMClassNames}, {1006, &KurunWindow::CMKirokuView},
+        {1020, &KurunWindow::CMReadQuestions},
     };
     connect(sji, &ActionScrollBar::scrolled, this, [this] { dispatchControl(101); });
     connect(sfun, &ActionScrollBar::scrolled, this, [this] { dispatchControl(102); });
@@ -230,6 +241,16 @@ void KurunWindow::bindDispatch() {
         connect(button, &QAbstractButton::clicked, this,
                 [this, control] { dispatchControl(control); });
     }
+}
+
+bool KurunWindow::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !state().quiz.test) return QMainWindow::eventFilter(o, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+        (k->modifiers() & ~Qt::KeypadModifier) || !bques->isEnabled())
+        return QMainWindow::eventFilter(o, e);
+    if (!k->isAutoRepeat()) dispatchControl(111); // held, it neither answers nor skips on
+    return true;
 }
 
 void KurunWindow::dispatchControl(int id) {
@@ -248,6 +269,7 @@ void KurunWindow::performCommand(int id) {
 void KurunWindow::messageBox(const QString& text, const QString& caption, unsigned flags,
                              std::function<void(int)> then) {
     svc_.announcer->announce(text); // the page around the program hears every box
+    if (state().quiz.test && readAction_ && readAction_->isChecked()) svc_.speech->say(text);
     svc_.boxes->ask(this, text, caption, flags, std::move(then));
 }
 
@@ -278,21 +300,41 @@ void KurunWindow::followState() {
         overYomi_ = false;
         client_->setCursor(Qt::ArrowCursor);
     }
+    nameCaptionInKana(bques);
     notifyAccessibleValues(client_);
     announcePanel();
 }
 
 void KurunWindow::announcePanel() {
-    // What the question panel now says, for a screen reader in the browser (nothing elsewhere),
-    // once each time it changes.
+    // What the question panel now says, once each time it changes: for a screen reader (the
+    // browser's live region, the desktop's notice) and, when the teacher chose it, aloud. The
+    // time left is told once, when a limit of 10 seconds or more has 5 seconds left.
     const TestRun& q = state().quiz;
     svc_.announcer->setTestRunning(q.test);
-    const QString said = !q.test ? QString()
-                         : q.answer ? QStringList{q.atxt, q.ktxt, q.mtxt}.join(u'\n').trimmed()
-                                    : q.qtxt;
-    if (said == announced_) return;
-    announced_ = said;
-    if (!said.isEmpty()) svc_.announcer->announce(said);
+    QString said = panelWords(q);
+    // A child who cannot see the clocks hears the time the question gives on one of them.
+    if (q.test && !q.answer && q.qno >= 0 && q.qno < 10) {
+        const QuestionKind kind = kindOf(q.toi[q.qno]);
+        const State& s = state();
+        if (!handsJudged(kind))
+            said += QStringLiteral("\nはりの とけいは ") + timeReading(s.hands.ji, s.hands.fun);
+        else if (!digitsJudged(kind))
+            said += QStringLiteral("\nすうじの とけいは ") +
+                    timeReading(s.readout.now.hour, s.readout.now.minute, s.readout.go2 == Plate24);
+    }
+    const bool low = q.test && !q.answer && q.qmax >= 40 && q.qmax - q.qtime <= 20;
+    const QString key = low ? said + QChar(1) : said;
+    if (key == announced_) return;
+    const bool onlyLow = low && announced_ == said;
+    announced_ = key;
+    if (said.isEmpty()) return;
+    const QString text = onlyLow ? QStringLiteral("あと 5びょう") : said;
+    svc_.announcer->announce(text);
+    tellScreenReader(*this, text);
+    if (readAction_ && readAction_->isChecked()) {
+        svc_.speech->prepare();
+        svc_.speech->say(text);
+    }
 }
 
 std::array<LayoutView*, 3> KurunWindow::views() const {

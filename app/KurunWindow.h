@@ -105,6 +105,7 @@ public:
     void CMAbout(TMessage& msg);      // the About box
     void CMYomi(TMessage& msg);       // the time in words on or off
     void CMYomiage(TMessage& msg);    // speaks the time in words
+    void CMReadQuestions(TMessage& msg); // もんだいを よみあげる on or off
     QString GetClassName() const;     // the class name the window's object carries
 
     // --- The teacher's record (teacher/keeping.cpp; they do nothing where it is not built) ---
@@ -176,6 +177,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // Enter on any control during a test presses 答え or つぎ.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // The test's steps behind "ﾃｽﾄ"/"答え"/"つぎ", the tick and the end dialog's answer.
@@ -214,6 +217,7 @@ private:
     EndBuffer dialogEb_{};
     std::shared_ptr<TeacherRecord> record_; // the record's state while it is on
     QAction* yomiAction_ = nullptr;
+    QAction* readAction_ = nullptr; // もんだいを よみあげる: questions and verdicts spoken
     bool overYomi_ = false;
     int liveStep_ = 0; // a live step runs (a box inside it lets the next tick in)
     Changes thumbsDue_ = 0; // the bars' thumbs to put to the read-out's time

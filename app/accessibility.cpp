@@ -6,7 +6,10 @@
 #include "core/reading.h"
 #include "widgets/Accessible.h"
 
+#include <QAbstractButton>
+#include <QHash>
 #include <QRect>
+#include <QStringList>
 
 void describeForAssistiveTechnology(KurunWindow& k) {
     struct Part {
@@ -15,9 +18,9 @@ void describeForAssistiveTechnology(KurunWindow& k) {
         const char* description; // what it does, as the help says it
     };
     const Part parts[] = {
-        {k.sji, "すうじの とけいの 時", "すうじの とけいの 時を かえます。"},
-        {k.sfun, "すうじの とけいの 分", "すうじの とけいの 分を かえます。"},
-        {k.c24, "", "すうじの とけいを 0〜23時の かきかたに します。"},
+        {k.sji, "すうじの とけいの じ", "すうじの とけいの じを かえます。"},
+        {k.sfun, "すうじの とけいの ふん", "すうじの とけいの ふんを かえます。"},
+        {k.c24, "24じせい", "すうじの とけいを 0から 23じの かきかたに します。"},
         {k.cmove, "", "はりが いまの じこくを さして、ほんとうの とけいのように うごきます。"},
         {k.crendo, "", "はりと すうじが いっしょに うごきます。"},
         {k.bmoji, "すうじを はりに うつす", "すうじの じこくを はりに うつします。"},
@@ -27,10 +30,11 @@ void describeForAssistiveTechnology(KurunWindow& k) {
         {k.bnow, "いまの じこくに する", "はりや すうじを いまの じこくに します。"},
         {k.cmoji, "「←今→」で すうじを いまに",
          "「←今→」で いまの じこくに する ほうを えらびます。"},
-        {k.bques, "", "テストを はじめます。テストの あいだは 「答え」「つぎ」 に かわります。"},
+        {k.bques, "テスト",
+         "テストを はじめます。テストの あいだは 「こたえ」「つぎ」 に かわります。"},
         {k.bans, "", "テストを とちゅうで やめます。"},
         {k.bhelp, "", "この ヘルプを ひらきます。"},
-        {k.bend, "", "ポポランを おわります。"},
+        {k.bend, "おわり", "ポポランを おわります。"},
     };
     for (const Part& p : parts) {
         if (!p.w) continue;
@@ -40,19 +44,29 @@ void describeForAssistiveTechnology(KurunWindow& k) {
     KurunWindow* w = &k;
     const auto twentyFour = [w] { return w->state().readout.go2 == Plate24; };
     // The bars run backwards inside (their top is the largest time): they say the hour and
-    // the minute the read-out shows.
+    // the minute the read-out shows, the hour with its half of the day as its plate shows it.
+    const auto shownHour = [w, twentyFour] {
+        const int h = w->state().readout.now.hour;
+        return twentyFour() || h < 12 ? h : h - 12;
+    };
     if (k.sji)
         setAccessibleValue(
-            k.sji, [w] { return QStringLiteral("%1時").arg(w->state().readout.now.hour); },
-            [w] { return int(w->state().readout.now.hour); });
+            k.sji,
+            [w, twentyFour, shownHour] {
+                const QString half = twentyFour() ? QString()
+                                     : w->state().readout.now.hour < 12 ? QStringLiteral("ごぜん ")
+                                                                         : QStringLiteral("ごご ");
+                return half + QStringLiteral("%1じ").arg(shownHour());
+            },
+            shownHour);
     if (k.sfun)
         setAccessibleValue(
-            k.sfun, [w] { return QStringLiteral("%1分").arg(w->state().readout.now.minute); },
+            k.sfun, [w] { return QStringLiteral("%1ふん").arg(w->state().readout.now.minute); },
             [w] { return int(w->state().readout.now.minute); });
     if (FocusStop* face = k.faceStop()) {
         face->setAccessibleName(QStringLiteral("はりの とけい"));
         face->setAccessibleDescription(QStringLiteral(
-            "みじかい はりが 時、ながい はりが 分です。やじるしの キーで うごきます。"));
+            "みじかい はりが じ、ながい はりが ふんです。やじるしの キーで うごきます。"));
         setAccessibleValue(face,
                            [w] {
                                return timeReading(w->state().hands.ji,
@@ -68,5 +82,33 @@ void describeForAssistiveTechnology(KurunWindow& k) {
         return timeReading(w->state().readout.now.hour, w->state().readout.now.minute,
                            readingStyle(w->state().course, twentyFour()));
     });
+    // The question panel: what it says, as text; what it newly says, told by the notice.
+    auto* panel = new AccessibleArea(QAccessible::StaticText, k.client());
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setProperty(kLayoutRectProperty, QRect(390, 79, 250, 301));
+    panel->setAccessibleName(QStringLiteral("もんだい"));
+    setAccessibleValue(panel, [w] { return panelWords(w->state().quiz); });
+    auto* notice = new AccessibleNotice(k.client());
+    notice->setAccessibleName(QStringLiteral("おしらせ"));
+    notice->setProperty(kLayoutRectProperty, QRect(390, 79, 250, 301));
     k.client()->setAccessibleName(QStringLiteral("ポポラン"));
+}
+
+QString panelWords(const TestRun& q) {
+    if (!q.test) return {};
+    return q.answer ? QStringList{q.atxt, q.ktxt, q.mtxt}.join(u'\n').trimmed() : q.qtxt;
+}
+
+void tellScreenReader(KurunWindow& k, const QString& text) {
+    if (auto* notice = k.client()->findChild<AccessibleNotice*>(QStringLiteral("notice")))
+        notice->say(text);
+}
+
+void nameCaptionInKana(QAbstractButton* b) {
+    // espeak-ng's Japanese voice drops kanji it has no reading for: the captions a screen
+    // reader says are named in kana.
+    static const QHash<QString, QString> kana{{QStringLiteral("ﾃｽﾄ"), QStringLiteral("テスト")},
+                                              {QStringLiteral("答え"), QStringLiteral("こたえ")}};
+    const QString name = kana.value(b->text(), b->text());
+    if (b->accessibleName() != name) b->setAccessibleName(name);
 }

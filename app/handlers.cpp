@@ -420,6 +420,13 @@ void KurunWindow::pointYOMI(int x, int y) {
     client_->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+void KurunWindow::CMReadQuestions(TMessage&) {
+    const bool on = !svc_.preferences->questionsRead();
+    svc_.preferences->setQuestionsRead(on);
+    if (readAction_) readAction_->setChecked(on);
+    if (on) svc_.speech->prepare(); // the voice may take a while to come
+}
+
 void KurunWindow::CMYomi(TMessage&) {
     session_.setReadingShown(!state().modes.yomi);
     svc_.preferences->setReadingShown(state().modes.yomi);

@@ -119,7 +119,11 @@ Changes Session::stepMinuteHand(int minutes) {
 
 Changes Session::stepHourHand(int hours) {
     if (s_.modes.tfix) return 0;
-    return pointHourHand(((s_.hands.ji % 12 + hours) % 12 + 12) % 12);
+    // Across 12 the half of the day changes, as a drag of the minute hand carries it.
+    const int hour = ((s_.hands.ji + hours) % 24 + 24) % 24;
+    Changes c = 0;
+    if ((hour >= 12) != (s_.hands.ji >= 12)) c |= ::switchFacePlate(s_);
+    return c | pointHourHand(hour % 12);
 }
 
 Changes Session::switchPlateByKey() {

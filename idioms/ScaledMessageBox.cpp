@@ -82,9 +82,21 @@ QStringList ScaledMessageBox::lines() const {
 void ScaledMessageBox::showEvent(QShowEvent* e) {
     QMessageBox::showEvent(e);
     if (scale_ == 1.0) return;
+    fitLines();
+}
+
+void ScaledMessageBox::fitLines() {
     // Qt sized the box for a wrapped label: it takes the size its lines need.
-    if (QLabel* label = textLabel(*this)) label->setWordWrap(false);
+    if (QLabel* label = textLabel(*this); label && label->wordWrap()) label->setWordWrap(false);
     layout()->activate();
     const QSize want = layout()->totalSizeHint().expandedTo(layout()->totalMinimumSize());
-    setFixedSize(want.width(), want.height());
+    if (size() != want || minimumSize() != want || maximumSize() != want)
+        setFixedSize(want.width(), want.height());
+}
+
+bool ScaledMessageBox::event(QEvent* e) {
+    if (scale_ == 1.0 || e->type() != QEvent::LayoutRequest) return QMessageBox::event(e);
+    const bool done = QDialog::event(e); // the box's own sizing left out
+    fitLines();
+    return done;
 }

@@ -18,7 +18,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Qt's box sizes itself again at each layout request, wrapping its text at its own limit:
+    // off scale 1 it keeps the size its lines need instead.
+    bool event(QEvent* e) override;
 
 private:
+    void fitLines();
     double scale_ = 1.0;
 };

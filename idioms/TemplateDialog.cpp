@@ -6,7 +6,10 @@
 #include "idioms/Message.h"
 #include "platform/Services.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
+#include <QStringList>
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
@@ -125,7 +128,10 @@ void TemplateDialog::build() {
             break;
         case ControlKind::RadioButton: {
             auto* rb = new QRadioButton(c.text, this);
-            rb->setAutoExclusive(false);
+            // Its group keeps it exclusive; auto-exclusive too so that assistive technology
+            // meets a radio button, not a check box (Qt's role follows this flag).
+            rb->setAutoExclusive(true);
+            rb->installEventFilter(this);
             if (c.group || !radios) {
                 radios = new QButtonGroup(this);
                 radios->setExclusive(true);
@@ -159,6 +165,7 @@ void TemplateDialog::build() {
         w->setProperty("controlId", c.id);
         if (c.id != -1) byId_[c.id] = w;
     }
+    describeForAssistiveTechnology();
     // The first tab stop takes the focus when the dialog opens.
     for (const ControlTemplate& c : tmpl_.controls)
         if (c.tabStop && byId_.count(c.id)) {
@@ -216,12 +223,99 @@ bool TemplateDialog::prepareRun() {
     if (!valid_) return false;
     endCode_ = IDCANCEL;
     transferIn();
+    // Where the keyboard has moved the focus in the owner's window, the dialog shows its focus
+    // from the start, not from the first Tab; after the mouse alone it looks as it did.
+    if (const QWidget* owner = parentWidget();
+        owner && owner->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        setAttribute(Qt::WA_KeyboardFocusChange);
     return true;
 }
 
 int TemplateDialog::execute(DialogRunner& runner) {
     if (!prepareRun()) return IDCANCEL;
     return runner.run(*this);
+}
+
+void TemplateDialog::describeForAssistiveTechnology() {
+    // The question and the group names are drawn beside the controls, not round them: a
+    // screen reader hears the texts outside every group as the dialog's description, and each
+    // group's name as its radio buttons' description.
+    QStringList said;
+    for (const ControlTemplate& c : tmpl_.controls) {
+        if (c.kind != ControlKind::Static || c.text.isEmpty()) continue;
+        const bool inGroup = std::any_of(tmpl_.controls.begin(), tmpl_.controls.end(),
+                                         [&c](const ControlTemplate& g) {
+                                             return g.kind == ControlKind::GroupBox &&
+                                                    g.du.contains(c.du.center());
+                                         });
+        if (!inGroup) said << c.text;
+    }
+    if (!said.isEmpty()) setAccessibleDescription(said.join(u' '));
+    for (const ControlTemplate& c : tmpl_.controls) {
+        if (c.kind != ControlKind::RadioButton || !byId_.count(c.id)) continue;
+        for (const ControlTemplate& g : tmpl_.controls)
+            if (g.kind == ControlKind::GroupBox && g.du.contains(c.du.center()))
+                byId_[c.id]->setAccessibleDescription(QString(g.text).remove(u'&'));
+    }
+}
+
+bool TemplateDialog::eventFilter(QObject* o, QEvent* e) {
+    auto* rb = qobject_cast<QRadioButton*>(o);
+    QButtonGroup* group = rb ? rb->group() : nullptr;
+    if (!group || group->buttons().size() < 2) return QDialog::eventFilter(o, e);
+    const QList<QAbstractButton*> buttons = group->buttons();
+    if (e->type() == QEvent::FocusIn) {
+        // Tab enters a group on its chosen button.
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        QAbstractButton* chosen = group->checkedButton();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen &&
+            chosen != rb && chosen->isEnabled() && chosen->isVisible()) {
+            QMetaObject::invokeMethod(chosen, [chosen, reason] { chosen->setFocus(reason); },
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const int at = int(buttons.indexOf(rb));
+    int step = 0;
+    switch (k->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // Tab leaves the group: the group's other buttons are not stops of their own.
+        const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+        QWidget* w = rb;
+        do {
+            w = back ? w->previousInFocusChain() : w->nextInFocusChain();
+        } while (w != rb && (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) ||
+                             !w->isVisible() || !w->isEnabled() ||
+                             buttons.contains(qobject_cast<QAbstractButton*>(w))));
+        if (w == rb) return false;
+        w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+    default:
+        return false;
+    }
+    // The arrows choose as they move, skipping buttons that cannot be chosen, round the group.
+    for (int i = 1; i < buttons.size(); ++i) {
+        QAbstractButton* b =
+            buttons[(at + step * i + buttons.size() * i) % buttons.size()];
+        if (!b->isEnabled() || !b->isVisible()) continue;
+        b->setFocus(Qt::OtherFocusReason);
+        b->click();
+        return true;
+    }
+    return true;
 }
 
 void TemplateDialog::keyPressEvent(QKeyEvent* e) {

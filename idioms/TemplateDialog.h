@@ -72,11 +72,14 @@ public:
 protected:
     void bindTransfer(int id);
     void keyPressEvent(QKeyEvent* e) override;
+    // The radio buttons: Tab enters a group on its chosen button, the arrows choose in it.
+    bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;
     void accept() override;
 
 private:
     void build();
+    void describeForAssistiveTechnology();
     DialogTemplate tmpl_;
     bool valid_ = false;
     std::map<int, QWidget*> byId_;

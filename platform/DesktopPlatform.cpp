@@ -14,6 +14,8 @@ class RunPreferences : public Preferences {
 public:
     bool readingShown() const override { return reading_; }
     void setReadingShown(bool on) override { reading_ = on; }
+    bool questionsRead() const override { return questionsRead_; }
+    void setQuestionsRead(bool on) override { questionsRead_ = on; }
     bool recordKept() const override { return record_; }
     void setRecordKept(bool on) override { record_ = on; }
     QString classList() const override { return classList_; }
@@ -21,6 +23,7 @@ public:
 
 private:
     bool reading_ = true;
+    bool questionsRead_ = false;
     bool record_ = false;
     QString classList_;
 };

@@ -10,6 +10,7 @@
 namespace {
 const QString kReading = QStringLiteral("panel/reading");
 const QString kRecord = QStringLiteral("record/kept");
+const QString kQuestionsRead = QStringLiteral("test/questionsRead");
 const QString kClassList = QStringLiteral("record/classList");
 // Far more than the few lines the program writes (and room for a class list of a whole school
 // kept here before it moved to the class folder): anything larger is not its file.
@@ -55,6 +56,12 @@ bool Preferences::readingShown() const {
 }
 void Preferences::setReadingShown(bool on) {
     setValueIn(file_, format_, kReading, on);
+}
+bool Preferences::questionsRead() const {
+    return valueIn(file_, format_, kQuestionsRead, false).toBool();
+}
+void Preferences::setQuestionsRead(bool on) {
+    setValueIn(file_, format_, kQuestionsRead, on);
 }
 bool Preferences::recordKept() const {
     return valueIn(file_, format_, kRecord, false).toBool();

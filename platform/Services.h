@@ -129,6 +129,10 @@ public:
     // Whether the question panel shows the time in words when no test runs.
     virtual bool readingShown() const;
     virtual void setReadingShown(bool on);
+    // Whether the program's own speech reads each question and its verdict during a test
+    // (off unless the teacher turns it on).
+    virtual bool questionsRead() const;
+    virtual void setQuestionsRead(bool on);
     // Whether the teacher's record is kept (off unless the teacher turns it on), and the class
     // list as the teacher typed it.
     virtual bool recordKept() const;

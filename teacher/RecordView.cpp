@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -184,6 +185,7 @@ RecordView::RecordView(const QString& folder, double scale, QWidget* parent)
     setObjectName(QStringLiteral("recordView"));
     setWindowTitle(QStringLiteral("記録を見る"));
     setAttribute(Qt::WA_DeleteOnClose);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close); // as help closes
 
     auto* column = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;

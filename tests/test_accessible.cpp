@@ -2,7 +2,10 @@
 // every control named by what it is for, and the face, the read-out and the bars valued as the
 // child sees them.
 #include "core/reading.h"
+#include "app/accessibility.h"
+#include "tests/quizworld.h"
 #include "tests/support/Gestures.h"
+#include "widgets/Accessible.h"
 #include "tests/support/World.h"
 
 #include <QAccessible>
@@ -22,6 +25,50 @@ void collect(QAccessibleInterface* root, QList<QAccessibleInterface*>& out) {
             collect(c, out);
         }
 }
+// What an accessibility client (the AT-SPI bridge) receives, while the object lives. The
+// offscreen platform has no bridge, so Qt delivers nothing: the program's own events are heard
+// through its listener for tests.
+struct Heard {
+    struct Event {
+        QObject* object;
+        QAccessible::Event type;
+        QString name;
+    };
+    static inline Heard* current = nullptr;
+    QList<Event> events;
+    int valueChanges = 0; // of parts with no number, which the bridge drops
+    Heard() {
+        current = this;
+        setAccessibleListenerForTests([](QAccessibleEvent* e) {
+            if (!current) return;
+            QAccessibleInterface* i = e->accessibleInterface();
+            if (e->type() == QAccessible::ValueChanged && i && !i->valueInterface())
+                ++current->valueChanges;
+            current->events.push_back(
+                {e->object(), e->type(), i ? i->text(QAccessible::Name) : QString()});
+        });
+    }
+    ~Heard() {
+        setAccessibleListenerForTests({});
+        current = nullptr;
+    }
+    void clear() { events.clear(); }
+    // The names `o` had each time it was shown.
+    QStringList shown(QObject* o) const {
+        QStringList out;
+        for (const Event& e : events)
+            if (e.object == o && e.type == QAccessible::ObjectShow) out << e.name;
+        return out;
+    }
+    bool has(QObject* o, QAccessible::Event type) const {
+        for (const Event& e : events)
+            if (e.object == o && e.type == type) return true;
+        return false;
+    }
+    bool textChanged(QObject* o) const {
+        return has(o, QAccessible::TextUpdated) || has(o, QAccessible::TextInserted);
+    }
+};
 } // namespace
 
 class TestAccessible : public QObject {
@@ -42,9 +89,11 @@ private slots:
             names.insert(name);
         }
         for (const char* expected :
-             {"すうじを はりに うつす", "はりを すうじに うつす", "すうじの とけいの 時",
-              "すうじの とけいの 分", "はりの とけい", "すうじの とけい"})
+             {"すうじを はりに うつす", "はりを すうじに うつす", "すうじの とけいの じ",
+              "すうじの とけいの ふん", "すうじの とけい", "もんだい", "テスト", "おわり"})
             QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
+        // The face with the time it shows, which its name says again at each move.
+        QVERIFY(names.contains(QStringLiteral("はりの とけい、") + timeReading(15, 44)));
     }
 
     // The bars say the hour and the minute the read-out shows, not their inner positions; the
@@ -56,10 +105,11 @@ private slots:
         QAccessibleValueInterface* hour = of(k.sji)->valueInterface();
         QAccessibleValueInterface* minute = of(k.sfun)->valueInterface();
         QVERIFY(hour && minute);
-        QCOMPARE(hour->currentValue().toInt(), 15);
+        // The hour as the read-out shows it: 3 on the afternoon's plate, 15 in 24-hour time.
+        QCOMPARE(hour->currentValue().toInt(), 3);
         QCOMPARE(minute->currentValue().toInt(), 44);
-        QCOMPARE(of(k.sji)->text(QAccessible::Value), QStringLiteral("15時"));
-        QCOMPARE(of(k.sfun)->text(QAccessible::Value), QStringLiteral("44分"));
+        QCOMPARE(of(k.sji)->text(QAccessible::Value), QStringLiteral("ごご 3じ"));
+        QCOMPARE(of(k.sfun)->text(QAccessible::Value), QStringLiteral("44ふん"));
         QCOMPARE(of(k.sji)->role(), QAccessible::ScrollBar);
         QAccessibleInterface* face = of(k.faceStop());
         QCOMPARE(face->text(QAccessible::Value), timeReading(15, 44));
@@ -73,8 +123,72 @@ private slots:
         setDigits(k, 9, 5);
         QCOMPARE(hour->currentValue().toInt(), 9);
         QCOMPARE(readout->text(QAccessible::Value), timeReading(9, 5));
+        QCOMPARE(of(k.sji)->text(QAccessible::Value), QStringLiteral("ごぜん 9じ"));
         k.c24->click();
         QCOMPARE(readout->text(QAccessible::Value), timeReading(9, 5, true));
+        setDigits(k, 15, 5);
+        QCOMPARE(hour->currentValue().toInt(), 15);
+        QCOMPARE(of(k.sji)->text(QAccessible::Value), QStringLiteral("15じ"));
+    }
+
+    // A test by ear: what an accessibility client receives while a test runs through the
+    // window. Each question, verdict (with the named mistake and the right time), time-out and
+    // the time left shows the notice anew with its words; the panel's text follows; a move of
+    // the face is a change of its text, never a value change the bridge would drop.
+    void aTestIsHeard() {
+        QuizWorld w({0}, 2); // 10 seconds a question
+        w.show();
+        KurunWindow& k = *w.win;
+        Heard heard;
+        QWidget* notice = k.client()->findChild<QWidget*>(QStringLiteral("notice"));
+        QWidget* panel = k.client()->findChild<QWidget*>(QStringLiteral("panel"));
+        QVERIFY(notice && panel);
+        QCOMPARE(of(notice)->role(), QAccessible::Notification);
+
+        // The face, moved by a key, tells its new time as text.
+        k.faceStop()->setFocus();
+        QTest::keyClick(k.faceStop(), Qt::Key_Right);
+        QVERIFY(heard.textChanged(k.faceStop()));
+        QCOMPARE(heard.valueChanges, 0);
+        // Orca 43 speaks the new text of the part in focus when it is its selection.
+        QAccessibleTextInterface* faceText = of(k.faceStop())->textInterface();
+        int from = -1, to = -1;
+        faceText->selection(0, &from, &to);
+        QCOMPARE(faceText->selectionCount(), 1);
+        QCOMPARE(QPair(from, to), QPair(0, faceText->characterCount()));
+        // Its name says the time too, for a reader that reads a new name of the part in focus.
+        QVERIFY(heard.has(k.faceStop(), QAccessible::NameChanged));
+        QCOMPARE(of(k.faceStop())->text(QAccessible::Name),
+                 QStringLiteral("はりの とけい、") +
+                     timeReading(k.state().hands.ji, k.state().hands.fun));
+        heard.clear();
+
+        w.pressTest();
+        QCOMPARE(heard.shown(notice),
+                 QStringList{k.state().quiz.qtxt + QStringLiteral("\nはりの とけいは ") +
+                             timeReading(k.state().hands.ji, k.state().hands.fun)});
+        QCOMPARE(of(panel)->textInterface()->text(0, -1), k.state().quiz.qtxt);
+        QCOMPARE(of(k.bques)->text(QAccessible::Name), QStringLiteral("こたえ"));
+
+        heard.clear();
+        w.answerWith(false);
+        const TestRun& q = k.state().quiz;
+        QCOMPARE(heard.shown(notice).size(), 1);
+        const QString verdict = heard.shown(notice).first();
+        for (const QString& part : {q.atxt, q.ktxt})
+            QVERIFY2(!part.isEmpty() && verdict.contains(part), qPrintable(verdict));
+        if (!q.mtxt.isEmpty()) QVERIFY(verdict.contains(q.mtxt));
+        QVERIFY(heard.textChanged(panel));
+
+        // The time left, once, then the time-out's verdict.
+        w.pressTest();
+        heard.clear();
+        for (int i = 0; i < 40 && k.state().quiz.test && !k.state().quiz.answer; ++i)
+            w.tick();
+        QVERIFY(k.state().quiz.answer);
+        QCOMPARE(heard.shown(notice),
+                 (QStringList{QStringLiteral("あと 5びょう"), panelWords(k.state().quiz)}));
+
     }
 };
 

@@ -1,5 +1,6 @@
 // What the window tells the page around it (the browser's live region): the question, the
 // verdict, the boxes' messages, and whether a test runs.
+#include "core/reading.h"
 #include "tests/quizworld.h"
 
 #include <QTest>
@@ -16,7 +17,10 @@ private slots:
         QVERIFY(w.announcer->running.isEmpty() || !w.announcer->running.last());
         w.pressTest();
         QCOMPARE(w.announcer->running.last(), true);
-        QCOMPARE(w.announcer->said.last(), k.state().quiz.qtxt);
+        // The question, and the time the hands give it (type 0), for a child who cannot see them.
+        QCOMPARE(w.announcer->said.last(),
+                 k.state().quiz.qtxt + QStringLiteral("\nはりの とけいは ") +
+                     timeReading(k.state().hands.ji, k.state().hands.fun));
         QVERIFY(w.announcer->said.last().startsWith(QStringLiteral("だい 1 もん")));
         w.answerWith(false);
         const QString wrong = w.announcer->said.last();
@@ -46,6 +50,34 @@ private slots:
         w.pressStop();
         QCOMPARE(w.announcer->said.last(), QStringLiteral("テストをやめてもよろしいか。"));
         QCOMPARE(w.announcer->running.last(), false);
+    }
+
+    // もんだいを よみあげる: the program's own voice reads each question, its verdict and the
+    // score; off (as by default) it says nothing during a test. The choice is kept.
+    void questionsReadAloud() {
+        for (const bool on : {false, true}) {
+            QuizWorld w({0}, 0, 2, 1234, [on](World& v) { v.preferences->readQuestions = on; });
+            w.show();
+            KurunWindow& k = *w.win;
+            w.dialogs->scripts.push_back([](TemplateDialog& d) { d.press(IDCANCEL); });
+            w.pressTest();
+            w.answerWith(false);
+            if (!on) {
+                QVERIFY(w.speech->said.isEmpty());
+                continue;
+            }
+            QCOMPARE(w.speech->said.size(), 2);
+            QCOMPARE(w.speech->said.first(), w.announcer->said.at(w.announcer->said.size() - 2));
+            QCOMPARE(w.speech->said.last(), w.announcer->said.last());
+            QVERIFY(w.speech->said.last().contains(k.state().quiz.ktxt));
+            for (int i = 1; i < 10; ++i) {
+                w.pressTest();
+                w.answerWith(true);
+            }
+            QVERIFY(w.speech->said.contains(QStringLiteral("正かいは，9もんでした。")));
+            k.performCommand(1020);
+            QVERIFY(!w.preferences->readQuestions);
+        }
     }
 
     // A window given no announcer tells no one, and works as before.

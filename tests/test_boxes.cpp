@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryFile>
@@ -28,6 +29,7 @@ struct Shown {
     bool fits = false;
     int iconWidth = 0;
     double scale = 0;
+    int width = 0;
     QImage picture;
 };
 
@@ -40,6 +42,13 @@ Shown showBox(double s, const QString& text, unsigned flags) {
     QTimer::singleShot(0, [&seen] {
         auto* box = qobject_cast<ScaledMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
+        // What the box is once the events that follow its showing are done, as a window
+        // manager's screen delivers them (Qt's box sizes itself again at each layout request).
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        seen.width = box->width();
         seen.lines = box->lines();
         seen.scale = box->scale();
         const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -58,6 +67,46 @@ Shown showBox(double s, const QString& text, unsigned flags) {
     QtMessageBoxes().show(&owner, text, QStringLiteral("しつもん"), flags);
     return seen;
 }
+
+// Scale 2.7 is a window filling a 1920 x 1080 screen, 5.5 one filling 3840 x 2160.
+// A surface that keeps the texts drawn on it and nothing else.
+class TextsDrawn : public QPaintDevice {
+public:
+    explicit TextsDrawn(QSize size) : size_(size) {}
+    QStringList texts;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextsDrawn* d) : QPaintEngine(AllFeatures), device_(d) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& t) override { device_->texts << t.text(); }
+        Type type() const override { return User; }
+
+    private:
+        TextsDrawn* device_;
+    };
+    QSize size_;
+    mutable Engine engine_{this};
+};
 
 const QList<double> kScales{1.0, 1.37, 2.7, 5.5};
 
@@ -99,6 +148,9 @@ private slots:
             QCOMPARE(at.scale, s);
             QCOMPARE(at.lines, one.lines);
             QVERIFY2(at.fits, qPrintable(QString::number(s)));
+            // The box grows with its text: no limit of Qt's (500 pixels) holds it back.
+            QVERIFY2(at.width >= one.width * s * 0.8,
+                     qPrintable(QStringLiteral("%1 at %2").arg(at.width).arg(s)));
             if (one.iconWidth > 0) QVERIFY(std::abs(at.iconWidth - one.iconWidth * s) <= s + 1);
             if (!render.isEmpty()) saveRender(at.picture, render + QStringLiteral("@%1").arg(s));
         }
@@ -170,6 +222,16 @@ private slots:
             QVERIFY(m->sizeHint().height() >= heightAtOne * s * 0.8);
         }
         saveRender(bar->grab().toImage(), QStringLiteral("menubar@fit-3800x2100"));
+        // Every item whole: the style draws no text cut in the middle (「時刻の読み…示(Y)」).
+        for (QMenu* m : bar->findChildren<QMenu*>()) {
+            if (m->title().isEmpty()) continue;
+            m->resize(m->sizeHint());
+            TextsDrawn drawn(m->size());
+            m->render(&drawn);
+            QVERIFY(!drawn.texts.isEmpty());
+            for (const QString& t : drawn.texts)
+                QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));
+        }
         // Back to a small window: the menus shrink with it.
         w.win->resize(700, 450);
         QCoreApplication::processEvents();

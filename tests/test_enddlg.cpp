@@ -2,6 +2,8 @@
 #include "dialogs/EndDLG.h"
 #include "tests/support/World.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +88,44 @@ private slots:
         QVERIFY(shown);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(int(k.endChoiceForDialog().rb[i]), i == result ? 1 : 0);
+    }
+
+    // By keyboard and by ear: radio buttons that a screen reader meets as such, the question
+    // as the dialog's description, Tab entering the group on the chosen one and the arrows
+    // choosing round it.
+    void keyboardAndScreenReader() {
+        World w;
+        EndDLG d(w.win.get(), QStringLiteral("ENDDLG"));
+        QCOMPARE(d.accessibleDescription(), QStringLiteral("もう一ど，やりますか？"));
+        for (auto* rb : d.RB)
+            QCOMPARE(QAccessible::queryAccessibleInterface(rb)->role(), QAccessible::RadioButton);
+        d.RB[1]->click();
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.CANB->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), d.RB[1]);
+        QTest::keyClick(d.RB[1], Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), d.RB[2]);
+        QVERIFY(d.RB[2]->isChecked() && !d.RB[1]->isChecked());
+        QTest::keyClick(d.RB[2], Qt::Key_Down); // round to the first
+        QVERIFY(d.RB[0]->isChecked());
+        QTest::keyClick(d.RB[0], Qt::Key_Up);
+        QVERIFY(d.RB[2]->isChecked());
+        // Tab leaves the group for the next stop outside it.
+        QTest::keyClick(d.RB[2], Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next && next != d.RB[0] && next != d.RB[1] && next != d.RB[2]);
+
+        // Opened from a window the keyboard has been used in, its focus shows at once.
+        for (const bool keyboard : {false, true}) {
+            World v;
+            v.win->setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
+            EndDLG e(v.win.get(), QStringLiteral("ENDDLG"));
+            QVERIFY(e.prepareRun());
+            QCOMPARE(e.testAttribute(Qt::WA_KeyboardFocusChange), keyboard);
+        }
     }
 
     void escapeCancels() {

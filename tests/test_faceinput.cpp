@@ -18,6 +18,7 @@ struct Gesture {
     Path path;
     int bar = 0; // 101 or 102
     int count = 1;
+    bool plateAfter = false; // then a click on the face's plate
 };
 
 Gesture leftDrag(std::initializer_list<double> minutes) {
@@ -32,6 +33,12 @@ Gesture leftClick(QPoint at) {
 // A right click in the middle of hour sector `sector`.
 Gesture rightClickSector(int sector) {
     return {Gesture::Right, {atMinute(sector * 5 + 2.5)}};
+}
+// The same, then the plate clicked: the hour hand moved across 12.
+Gesture rightClickSectorAcross12(int sector) {
+    Gesture g = rightClickSector(sector);
+    g.plateAfter = true;
+    return g;
 }
 Gesture arrow(int bar, int count) {
     return {count > 0 ? Gesture::UpArrow : Gesture::DownArrow, {}, bar, std::abs(count)};
@@ -59,6 +66,7 @@ void perform(KurunWindow& w, const Gesture& g) {
         }
         break;
     }
+    if (g.plateAfter) perform(w, {Gesture::Left, {QPoint(20, 20)}});
 }
 
 // Free, linked (both sides agree and "れんどう" is checked), or with the hands or digits locked.
@@ -185,9 +193,10 @@ private slots:
             row("page down past 12", Qt::Key_PageDown, 10, 3, leftDrag({3, 58}));
             row("page up", Qt::Key_PageUp, 10, 8, leftDrag({8, 13}));
             row("up", Qt::Key_Up, 10, 8, rightClickSector(11));
-            row("up from 11 keeps the morning", Qt::Key_Up, 11, 30, rightClickSector(0));
-            row("up from 23 keeps the afternoon", Qt::Key_Up, 23, 30, rightClickSector(0));
-            row("down from 0 keeps the morning", Qt::Key_Down, 0, 20, rightClickSector(11));
+            row("up from 11 into the afternoon", Qt::Key_Up, 11, 30, rightClickSectorAcross12(0));
+            row("up from 23 into the morning", Qt::Key_Up, 23, 30, rightClickSectorAcross12(0));
+            row("down from 0 into the afternoon", Qt::Key_Down, 0, 20, rightClickSectorAcross12(11));
+            row("down from 12 into the morning", Qt::Key_Down, 12, 20, rightClickSectorAcross12(11));
             row("down in the afternoon", Qt::Key_Down, 15, 20, rightClickSector(2));
             row("space switches the plate", Qt::Key_Space, 10, 8, leftClick({20, 20}));
             row("space back to the morning", Qt::Key_Space, 22, 8, leftClick({20, 20}));
@@ -230,9 +239,10 @@ private slots:
         const bool hours = key == Qt::Key_Up;
         holdKey(*p.input.win, key, hours ? 2 : 4); // the first press and the repeats
         if (hours) {
-            // 10 -> 11 -> 0 -> 1, sector by sector, in the morning
-            for (int s : {11, 0, 1})
-                perform(*p.mouse.win, rightClickSector(s));
+            // 10 -> 11 -> 12 -> 1 in the afternoon: across 12 as a drag carries it
+            perform(*p.mouse.win, rightClickSector(11));
+            perform(*p.mouse.win, rightClickSectorAcross12(0));
+            perform(*p.mouse.win, rightClickSector(1));
         } else {
             perform(*p.mouse.win, gesture);
         }

@@ -4,6 +4,7 @@
 #include "core/rules.h"
 #include "tests/quizworld.h"
 
+#include <QApplication>
 #include <QRadioButton>
 #include <QTest>
 
@@ -89,6 +90,31 @@ void startLiveClock(QuizWorld& w) {
 class TestFlow : public QObject {
     Q_OBJECT
 private slots:
+    // Enter answers wherever the focus is while a test runs, then goes on; with no test it
+    // does nothing.
+    void enterAnswersFromAnywhere() {
+        QuizWorld w({0});
+        w.show();
+        KurunWindow& k = *w.win;
+        QApplication::setActiveWindow(&k);
+        QVERIFY(QTest::qWaitForWindowActive(&k));
+        k.sfun->setFocus();
+        QTest::keyClick(k.sfun, Qt::Key_Return);
+        QCOMPARE(k.state().quiz.test, 0);
+        w.pressTest();
+        for (QWidget* at : {static_cast<QWidget*>(k.sfun), static_cast<QWidget*>(k.faceStop())}) {
+            at->setFocus();
+            w.setAnswer(true);
+            const int qno = k.state().quiz.qno;
+            QTest::keyClick(at, Qt::Key_Return);
+            QVERIFY(k.state().quiz.answer);
+            QCOMPARE(k.state().quiz.ques[qno], 2);
+            QTest::keyClick(at, Qt::Key_Enter);
+            QVERIFY(!k.state().quiz.answer);
+            QCOMPARE(k.state().quiz.qno, qno + 1);
+        }
+    }
+
     // Start, judge, next: captions, beeps, timer and result line.
     void threePressesFromIdle() {
         QuizWorld w({0});

@@ -1,9 +1,11 @@
 // The help viewer and its pages.
 #include "app/Kurun.h"
 #include "widgets/HelpViewer.h"
+#include "widgets/Scale.h"
 #include "tests/support/World.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -245,6 +247,33 @@ private slots:
             QTest::keyClick(focus, Qt::Key_Escape);
             QVERIFY(!v.isVisible());
         }
+    }
+
+    // The body text grows with the window's scale as the headings do; the viewer opens beside
+    // its window, not over the menu bar.
+    void atTheWindowsScaleBesideIt() {
+        auto pixelSizeOf = [](HelpViewer& v, const QString& word) {
+            const QTextDocument* doc = v.browser()->document();
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+                if (b.text().remove(kWordJoiner).contains(word))
+                    return QFontInfo(b.begin().fragment().charFormat().font()).pixelSize();
+            return 0;
+        };
+        QWidget owner;
+        owner.setGeometry(20, 40, 645, 410);
+        HelpViewerService one;
+        one.help(&owner, QStringLiteral("NOBARIK.HLP"), HELP_INDEX, 0);
+        const int bodyAtOne = pixelSizeOf(*one.viewer(), QStringLiteral("れんしゅうする"));
+        QVERIFY(bodyAtOne > 0);
+        const QRect menuBar(owner.geometry().topLeft(), QSize(owner.width(), 30));
+        QVERIFY(!one.viewer()->frameGeometry().intersects(menuBar));
+        setWindowScale(&owner, 2.0);
+        HelpViewerService two;
+        two.help(&owner, QStringLiteral("NOBARIK.HLP"), HELP_INDEX, 0);
+        const double s = two.viewer()->scale(); // as the screen allows
+        QVERIFY(s > 1.1);
+        QVERIFY(std::abs(pixelSizeOf(*two.viewer(), QStringLiteral("れんしゅうする")) -
+                         bodyAtOne * s) <= 1);
     }
 
     void theViewerDoesNotKeepTheProgramRunning() {

@@ -65,21 +65,23 @@ private slots:
         QList<Item> teacherItems = itemsOf(teacher);
 #ifdef KURUN_HAVE_RECORD
         // The teacher's record's items stand before the last separator.
-        QCOMPARE(teacherItems.size(), 8);
-        QVERIFY(teacherItems[2].text.isEmpty());
-        QCOMPARE(teacherItems[3].command, 1004);
-        QCOMPARE(teacherItems[4].command, 1005);
-        QCOMPARE(teacherItems[5].command, 1006);
-        teacherItems.remove(2, 4);
+        QCOMPARE(teacherItems.size(), 9);
+        QVERIFY(teacherItems[3].text.isEmpty());
+        QCOMPARE(teacherItems[4].command, 1004);
+        QCOMPARE(teacherItems[5].command, 1005);
+        QCOMPARE(teacherItems[6].command, 1006);
+        teacherItems.remove(3, 4);
 #endif
-        QCOMPARE(teacherItems.size(), 4);
+        QCOMPARE(teacherItems.size(), 5);
         QCOMPARE(teacherItems[0].text, QStringLiteral("問題設定(&S)"));
         QCOMPARE(teacherItems[0].command, 1001);
         QCOMPARE(teacherItems[1].text, QStringLiteral("時刻の読み方を表示(&Y)"));
         QCOMPARE(teacherItems[1].command, 1002);
-        QVERIFY(teacherItems[2].text.isEmpty());
-        QCOMPARE(teacherItems[3].text, QStringLiteral("終了(&X)"));
-        QCOMPARE(teacherItems[3].command, 1000);
+        QCOMPARE(teacherItems[2].text, QStringLiteral("もんだいを よみあげる(&Q)"));
+        QCOMPARE(teacherItems[2].command, 1020);
+        QVERIFY(teacherItems[3].text.isEmpty());
+        QCOMPARE(teacherItems[4].text, QStringLiteral("終了(&X)"));
+        QCOMPARE(teacherItems[4].command, 1000);
 
         QMenuBar* right = helpBar(*w.win);
         QVERIFY(right);

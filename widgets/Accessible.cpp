@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,11 @@ public:
     std::function<int()> number;
     QString announced;
 };
+
+// A value in words on a part that takes the keyboard's focus (the face): Orca reads neither its
+// text's changes nor a value with no number (nor a new description, which Qt 6.4's bridge
+// sends without its text), only a new name of the part in focus.
+bool spokenOnChange(const ValueSource& s);
 
 ValueSource* sourceOf(const QObject* o) {
     return o ? o->findChild<ValueSource*>(QStringLiteral("kurunAccessibleValue"),
@@ -39,11 +45,16 @@ class ValueAccessible : public QAccessibleWidget,
 public:
     explicit ValueAccessible(QWidget* w) : QAccessibleWidget(w, roleOf(w)) {}
 
-    // The text: the value in words, read only, with no selection and no cursor to move.
+    // The text: the value in words, read only, with no cursor to move. On a part the keyboard
+    // moves it is all selected: Orca 43 speaks a new text of the part in focus only when the
+    // text inserted is the selection, as after a change it did not type.
     QString text(int start, int end) const override { return valueText().mid(start, end - start); }
     int characterCount() const override { return int(valueText().size()); }
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
+    void selection(int, int* start, int* end) const override {
+        *start = 0;
+        *end = selectedWhole() ? characterCount() : 0;
+    }
+    int selectionCount() const override { return selectedWhole() ? 1 : 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -59,8 +70,14 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            if (ValueSource* s = sourceOf(object())) return s->text();
+        ValueSource* s = sourceOf(object());
+        if (t == QAccessible::Value && s) return s->text();
+        // A part the keyboard moves says its value in its name, which a screen reader reads
+        // again when it changes on the part in focus.
+        if (t == QAccessible::Name && s && spokenOnChange(*s)) {
+            const QString name = QAccessibleWidget::text(t);
+            return name.isEmpty() ? s->text() : name + QStringLiteral("、") + s->text();
+        }
         return QAccessibleWidget::text(t);
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -82,11 +99,34 @@ public:
 
 private:
     QScrollBar* bar() const { return qobject_cast<QScrollBar*>(object()); }
+    bool selectedWhole() const {
+        const ValueSource* s = sourceOf(object());
+        return s && spokenOnChange(*s);
+    }
     QString valueText() const {
         ValueSource* s = sourceOf(object());
         return s ? s->text() : QString();
     }
 };
+
+std::function<void(QAccessibleEvent*)>& testListener() {
+    static std::function<void(QAccessibleEvent*)> listener;
+    return listener;
+}
+
+bool listening() {
+    return QAccessible::isActive() || testListener();
+}
+
+void tell(QAccessibleEvent& e) {
+    if (testListener()) testListener()(&e);
+    QAccessible::updateAccessibility(&e);
+}
+
+bool spokenOnChange(const ValueSource& s) {
+    auto* w = qobject_cast<QWidget*>(s.parent());
+    return !s.number && w && w->focusPolicy() != Qt::NoFocus;
+}
 
 bool drawingOnly(const QWidget* w) {
     return w->property(kDrawingOnly).toBool();
@@ -129,6 +169,7 @@ QAccessibleInterface* factory(const QString&, QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return nullptr;
     if (sourceOf(w)) return new ValueAccessible(w);
+    if (auto* area = qobject_cast<AccessibleArea*>(w)) return new QAccessibleWidget(w, area->role());
     for (QObject* c : w->children())
         if (auto* cw = qobject_cast<QWidget*>(c); cw && drawingOnly(cw))
             return new LayeredAccessible(w);
@@ -180,13 +221,46 @@ void AccessibleArea::resizeEvent(QResizeEvent*) {
 }
 
 void notifyAccessibleValues(QWidget* root) {
-    if (!QAccessible::isActive()) return;
+    if (!listening()) return;
     for (ValueSource* s :
          root->findChildren<ValueSource*>(QStringLiteral("kurunAccessibleValue"))) {
         const QString now = s->text();
         if (now == s->announced) continue;
-        s->announced = now;
-        QAccessibleValueChangeEvent e(s->parent(), now);
-        QAccessible::updateAccessibility(&e);
+        const QString was = std::exchange(s->announced, now);
+        if (s->number) {
+            QAccessibleValueChangeEvent e(s->parent(), s->number());
+            tell(e);
+        } else {
+            if (spokenOnChange(*s)) {
+                // The new text alone: Orca says "Selection deleted" for the old one's removal.
+                QAccessibleTextInsertEvent e(s->parent(), 0, now);
+                tell(e);
+            } else {
+                QAccessibleTextUpdateEvent e(s->parent(), 0, was, now);
+                tell(e);
+            }
+            if (spokenOnChange(*s)) {
+                QAccessibleEvent named(s->parent(), QAccessible::NameChanged);
+                tell(named);
+            }
+        }
     }
+}
+
+AccessibleNotice::AccessibleNotice(QWidget* parent)
+    : AccessibleArea(QAccessible::Notification, parent) {
+    setObjectName(QStringLiteral("notice"));
+}
+
+void AccessibleNotice::say(const QString& text) {
+    setAccessibleName(text);
+    if (!listening()) return;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    if (testListener()) testListener()(&named); // Qt told the bridge itself
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    tell(shown);
+}
+
+void setAccessibleListenerForTests(std::function<void(QAccessibleEvent*)> listener) {
+    testListener() = std::move(listener);
 }

@@ -32,5 +32,22 @@ private:
 };
 
 // Tells assistive technology of every value under `root` that changed since the last call;
-// nothing while no assistive technology listens.
+// nothing while no assistive technology listens. A value in words alone is told as a change
+// of the part's text (Qt's AT-SPI bridge drops a value change of a part with no number).
 void notifyAccessibleValues(QWidget* root);
+
+// A notice that a screen reader reads as it appears: AT-SPI's notification role, which Orca
+// speaks when such a part is shown. Qt 6.4 has no announcement event and its bridge sends no
+// alert, so each text becomes the notice's name and the notice is told as shown again (the
+// bridge's "showing" state), with nothing on the screen changed.
+class AccessibleNotice : public AccessibleArea {
+    Q_OBJECT
+public:
+    explicit AccessibleNotice(QWidget* parent);
+    void say(const QString& text);
+};
+
+// Gets every event the program itself tells assistive technology (value and text changes, the
+// notice), also while no bridge listens: Qt's offscreen platform has none, so a test hears
+// through this what a screen reader would. Empty: none.
+void setAccessibleListenerForTests(std::function<void(QAccessibleEvent*)> listener);

@@ -7,6 +7,9 @@
 #include "core/linebreak.h"
 
 #include <QFileInfo>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -76,6 +79,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::follow);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         joinWords(browser_->document());
+        scaleSizes(browser_->document(), scale_);
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("ヘルプ")
                                        : QStringLiteral("ヘルプ － %1").arg(title));
@@ -93,6 +97,28 @@ void HelpViewer::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void scaleSizes(QTextDocument* document, double s) {
+    // The pages' style sheet sizes its texts in pixels, which the default font does not reach.
+    if (s == 1.0) return;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || !f.charFormat().hasProperty(QTextFormat::FontPixelSize)) continue;
+            QTextCharFormat size;
+            size.setProperty(QTextFormat::FontPixelSize,
+                             std::max(1, int(std::lround(f.charFormat().intProperty(
+                                                             QTextFormat::FontPixelSize) *
+                                                         s))));
+            cursor.setPosition(f.position());
+            cursor.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(size);
+        }
+    cursor.endEditBlock();
+    document->setModified(false);
 }
 
 void joinWords(QTextDocument* document) {
@@ -132,6 +158,7 @@ void HelpViewer::setScale(double s) {
     applyScale(this, s);
     setPageFont(s);
     resize(size);
+    if (!browser_->source().isEmpty()) browser_->reload(); // its texts sized anew
 }
 
 QUrl HelpViewer::contentsUrl() {
@@ -193,6 +220,28 @@ void HelpViewer::showHelp(const QString& file, int command) {
         show();
     raise();
     activateWindow();
+    browser_->setFocus(); // so that Esc reaches the viewer as soon as it opens
+}
+
+void placeBeside(QWidget* viewer, const QWidget* window) {
+    // Beside the window where the screen has room, otherwise over its lower part, never over
+    // its menu bar.
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QRect w = window->frameGeometry();
+    const QSize size = viewer->size();
+    QPoint at;
+    if (w.right() + 1 + size.width() <= room.right() + 1)
+        at = QPoint(w.right() + 1, w.top());
+    else if (w.left() - size.width() >= room.left())
+        at = QPoint(w.left() - size.width(), w.top());
+    else
+        at = QPoint(w.left() + (w.width() - size.width()) / 2,
+                    window->geometry().top() + (window->height() / 5));
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    viewer->move(at);
 }
 
 HelpViewerService::~HelpViewerService() {
@@ -201,7 +250,9 @@ HelpViewerService::~HelpViewerService() {
 
 void HelpViewerService::help(QWidget* owner, const QString& file, int command, uint32_t) {
     if (command != HELP_INDEX && command != HELP_HELPONHELP) return;
+    const bool placed = viewer_ && viewer_->isVisible();
     if (!viewer_) viewer_ = new HelpViewer(owner ? owner->window() : nullptr);
     viewer_->setScale(dialogScale(owner, HelpViewer::kSize));
+    if (!placed && owner) placeBeside(viewer_, owner->window());
     viewer_->showHelp(file, command);
 }

@@ -17,6 +17,10 @@ inline constexpr QChar kWordJoiner{0x2060};
 // Puts word joiners where the program's line breaking never breaks, so that Qt's layout of
 // the document keeps to it.
 void joinWords(QTextDocument* document);
+// Sizes the texts that the pages' style sheet gives in pixels at scale `s`.
+void scaleSizes(QTextDocument* document, double s);
+// Puts the viewer beside `window` where the screen has room, never over its menu bar.
+void placeBeside(QWidget* viewer, const QWidget* window);
 
 // A non-modal window that shows the pages under ":/res/help". It follows links between those
 // pages only: nothing is fetched from the network and no outside browser is started.

@@ -65,6 +65,16 @@ void ScaledStyle::drawControl(ControlElement element, const QStyleOption* option
                        focusFrameWidth());
 }
 
+QSize ScaledStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                    const QSize& size, const QWidget* widget) const {
+    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    // Fusion draws an item's check column at least 0.79 of the item's height, which it leaves
+    // out of the item's width: above scale 1 that column grows past what the width holds and
+    // the text is cut in the middle. The width takes the item's height more.
+    if (type == CT_MenuItem && scale_ != 1.0) s.rwidth() += s.height();
+    return s;
+}
+
 int ScaledStyle::focusFrameWidth() const {
     return std::max(2, static_cast<int>(std::lround(2 * scale_)));
 }

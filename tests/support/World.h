@@ -100,12 +100,15 @@ public:
     bool reading = true;
     int writes = 0;
     bool record = false;
+    bool readQuestions = false;
     QString classes;
     bool readingShown() const override { return reading; }
     void setReadingShown(bool on) override {
         reading = on;
         ++writes;
     }
+    bool questionsRead() const override { return readQuestions; }
+    void setQuestionsRead(bool on) override { readQuestions = on; }
     bool recordKept() const override { return record; }
     void setRecordKept(bool on) override { record = on; }
     QString classList() const override { return classes; }
