@@ -30,8 +30,8 @@ QString helpText() {
         "                 instead of as large as the window allows\n"
         "\n"
         "The options of Qt programs (-platform, -style, ...) are also accepted.\n"
-        "The teacher's settings are kept in NOBARIK.SET in the current folder; without it,\n"
-        "the class's settings are read from /etc/kurun/NOBARIK.SET. See kurun(1).\n");
+        "The teacher's settings are kept in NOBARIK.SET and NOBARIK2.SET in the current folder;\n"
+        "without them, the class's are read from /etc/kurun. See kurun(1).\n");
 }
 
 QString versionText() {
