@@ -121,7 +121,7 @@ private slots:
         QTest::newRow("CR LF and spaces") << QByteArray("kurun-course 1\r\n level = whole-hours \r\n") << true << whole;
         QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + kHead + "by-ear=1\n" << true << byEar;
         QTest::newRow("no last newline") << kHead + "by-ear=1" << true << byEar;
-        QTest::newRow("a NUL in a line") << kHead + QByteArray("by-ear=1\0x\nstep-up-run=3\n", 27) << true << run3;
+        QTest::newRow("a NUL in a line") << kHead + QByteArray("by-ear=1\0x\nstep-up-run=3\n", sizeof("by-ear=1\0x\nstep-up-run=3\n") - 1) << true << run3;
         QTest::newRow("not UTF-8") << kHead + "\xFF\xFE=\x80\nby-ear=1\n" << true << byEar;
         // clang-format on
     }
