@@ -228,11 +228,11 @@ void KurunWindow::bindDispatch() {
         {996, &KurunWindow::handleBhelp}, {113, &KurunWindow::handleBend},
     };
     commandTable_ = {
-        {1001, &KurunWindow::CMSettei},     {1000, &KurunWindow::CMQuit},
-        {996, &KurunWindow::CMHelp},        {997, &KurunWindow::CMHelpOnHelp},
-        {999, &KurunWindow::CMAbout},       {1002, &KurunWindow::CMYomi},
-        {1003, &KurunWindow::CMYomiage},    {1004, &KurunWindow::CMKiroku},
-        {1005, &KurunWindow::CMClassNames}, {1006, &KurunWindow::CMKirokuView},
+        {1001, &KurunWindow::CMSettei},        {1000, &KurunWindow::CMQuit},
+        {996, &KurunWindow::CMHelp},           {997, &KurunWindow::CMHelpOnHelp},
+        {999, &KurunWindow::CMAbout},          {1002, &KurunWindow::CMYomi},
+        {1003, &KurunWindow::CMYomiage},       {1004, &KurunWindow::CMKiroku},
+        {1005, &KurunWindow::CMClassNames},    {1006, &KurunWindow::CMKirokuView},
         {1020, &KurunWindow::CMReadQuestions}, {1021, &KurunWindow::CMMarksShaped},
     };
     connect(sji, &ActionScrollBar::scrolled, this, [this] { dispatchControl(101); });

@@ -204,8 +204,9 @@ private slots:
         QRect changed;
         QVERIFY(differingPixels(off, on, &changed) > 0);
         const auto device = [scale](const QRect& r) {
-            return QRect(QPoint(int(r.left() * scale), int(r.top() * scale)),
-                         QPoint(int((r.right() + 1) * scale) - 1, int((r.bottom() + 1) * scale) - 1));
+            return QRect(
+                QPoint(int(r.left() * scale), int(r.top() * scale)),
+                QPoint(int((r.right() + 1) * scale) - 1, int((r.bottom() + 1) * scale) - 1));
         };
         QVERIFY(device(markBox(0).united(markBox(1))).contains(changed));
         // The device pixel at layout point (x, y), its centre the mark's own.

@@ -365,8 +365,8 @@ private slots:
         QuizWorld w({0});
         w.preferences->record = true;
         QVERIFY(QDir().mkpath(QFileInfo(recordPath(w)).path()));
-        QVERIFY(QFile::link(QDir(w.dir.path()).filePath(QStringLiteral("elsewhere")),
-                            recordPath(w)));
+        QVERIFY(
+            QFile::link(QDir(w.dir.path()).filePath(QStringLiteral("elsewhere")), recordPath(w)));
         QMenu* teacher = w.win->menuBar()->actions()[0]->menu();
         const auto open = [&] {
             teacher->popup(QPoint(0, 0));

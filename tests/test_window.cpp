@@ -230,7 +230,8 @@ private slots:
         QStringList teacher{QStringLiteral("問題設定(&S)=1001"),
                             QStringLiteral("時刻の読み方を表示(&Y)=1002"),
                             QStringLiteral("もんだいを よみあげる(&Q)=1020"),
-                            QStringLiteral("しるしを かたちでも しめす(&M)=1021"), QStringLiteral("-"),
+                            QStringLiteral("しるしを かたちでも しめす(&M)=1021"),
+                            QStringLiteral("-"),
                             QStringLiteral("終了(&X)=1000")};
 #ifdef KURUN_HAVE_RECORD
         // The teacher's record adds its items before the last separator.

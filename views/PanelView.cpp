@@ -156,7 +156,8 @@ void PanelView::setMarksShaped(bool on) {
     if (on == marksShaped_) return;
     marksShaped_ = on;
     if (!state_.quiz.test) return; // the marks stand empty
-    for (int i = 0; i < 10; ++i) updateLayout(boxOf(layout::markRect(i)));
+    for (int i = 0; i < 10; ++i)
+        updateLayout(boxOf(layout::markRect(i)));
 }
 
 void PanelView::paintContent(Hdc& hdc, const QRect& dirty) {
