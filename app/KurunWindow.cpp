@@ -100,6 +100,7 @@ KurunWindow::KurunWindow(const QString& szTitle, Services services)
     timers_->setAvailable(svc_.timersAvailable);
 
     buildMenu();
+    showMarksShaped();
 
     sji = place(new ActionScrollBar(client_), 101, 510, 10, 15, 60);
     sfun = place(new ActionScrollBar(client_), 102, 595, 10, 15, 60);
@@ -200,6 +201,9 @@ void KurunWindow::buildMenu() {
     readAction_ = add(teacher, QStringLiteral("もんだいを よみあげる(&Q)"), 1020);
     readAction_->setCheckable(true);
     readAction_->setChecked(svc_.preferences->questionsRead());
+    shapesAction_ = add(teacher, QStringLiteral("しるしを かたちでも しめす(&M)"), 1021);
+    shapesAction_->setCheckable(true);
+    shapesAction_->setChecked(svc_.preferences->marksShaped());
     buildKirokuMenu(teacher);
     teacher->addSeparator();
     add(teacher, QStringLiteral("終了(&X)"), 1000);
@@ -224,12 +228,12 @@ void KurunWindow::bindDispatch() {
         {996, &KurunWindow::handleBhelp}, {113, &KurunWindow::handleBend},
     };
     commandTable_ = {
-        {1001, &KurunWindow::CMSettei},     {1000, &KurunWindow::CMQuit},
-        {996, &KurunWindow::CMHelp},        {997, &KurunWindow::CMHelpOnHelp},
-        {999, &KurunWindow::CMAbout},       {1002, &KurunWindow::CMYomi},
-        {1003, &KurunWindow::CMYomiage},    {1004, &KurunWindow::CMKiroku},
-        {1005, &KurunWindow::CMClassNames}, {1006, &KurunWindow::CMKirokuView},
-        {1020, &KurunWindow::CMReadQuestions},
+        {1001, &KurunWindow::CMSettei},        {1000, &KurunWindow::CMQuit},
+        {996, &KurunWindow::CMHelp},           {997, &KurunWindow::CMHelpOnHelp},
+        {999, &KurunWindow::CMAbout},          {1002, &KurunWindow::CMYomi},
+        {1003, &KurunWindow::CMYomiage},       {1004, &KurunWindow::CMKiroku},
+        {1005, &KurunWindow::CMClassNames},    {1006, &KurunWindow::CMKirokuView},
+        {1020, &KurunWindow::CMReadQuestions}, {1021, &KurunWindow::CMMarksShaped},
     };
     connect(sji, &ActionScrollBar::scrolled, this, [this] { dispatchControl(101); });
     connect(sfun, &ActionScrollBar::scrolled, this, [this] { dispatchControl(102); });

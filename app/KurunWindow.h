@@ -106,6 +106,9 @@ public:
     void CMYomi(TMessage& msg);       // the time in words on or off
     void CMYomiage(TMessage& msg);    // speaks the time in words
     void CMReadQuestions(TMessage& msg); // もんだいを よみあげる on or off
+    void CMMarksShaped(TMessage& msg);   // しるしを かたちでも しめす on or off
+    // The marks' shapes and the stronger faint hands as the teacher's choice says.
+    void showMarksShaped();
     QString GetClassName() const;     // the class name the window's object carries
 
     // --- The teacher's record (teacher/keeping.cpp; they do nothing where it is not built) ---
@@ -218,6 +221,7 @@ private:
     std::shared_ptr<TeacherRecord> record_; // the record's state while it is on
     QAction* yomiAction_ = nullptr;
     QAction* readAction_ = nullptr; // もんだいを よみあげる: questions and verdicts spoken
+    QAction* shapesAction_ = nullptr; // しるしを かたちでも しめす: ◯ and × on the marks
     bool overYomi_ = false;
     int liveStep_ = 0; // a live step runs (a box inside it lets the next tick in)
     Changes thumbsDue_ = 0; // the bars' thumbs to put to the read-out's time

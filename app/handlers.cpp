@@ -10,6 +10,8 @@
 #include "core/reading.h"
 #include "core/texts.h"
 #include "core/wording.h"
+#include "views/FaceView.h"
+#include "views/PanelView.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -425,6 +427,18 @@ void KurunWindow::CMReadQuestions(TMessage&) {
     svc_.preferences->setQuestionsRead(on);
     if (readAction_) readAction_->setChecked(on);
     if (on) svc_.speech->prepare(); // the voice may take a while to come
+}
+
+void KurunWindow::CMMarksShaped(TMessage&) {
+    svc_.preferences->setMarksShaped(!svc_.preferences->marksShaped());
+    showMarksShaped();
+}
+
+void KurunWindow::showMarksShaped() {
+    const bool on = svc_.preferences->marksShaped();
+    if (shapesAction_) shapesAction_->setChecked(on);
+    panel_->setMarksShaped(on);
+    face_->setFaintStrong(on);
 }
 
 void KurunWindow::CMYomi(TMessage&) {

@@ -16,6 +16,8 @@ public:
     void setReadingShown(bool on) override { reading_ = on; }
     bool questionsRead() const override { return questionsRead_; }
     void setQuestionsRead(bool on) override { questionsRead_ = on; }
+    bool marksShaped() const override { return marksShaped_; }
+    void setMarksShaped(bool on) override { marksShaped_ = on; }
     bool recordKept() const override { return record_; }
     void setRecordKept(bool on) override { record_ = on; }
     QString classList() const override { return classList_; }
@@ -24,6 +26,7 @@ public:
 private:
     bool reading_ = true;
     bool questionsRead_ = false;
+    bool marksShaped_ = false;
     bool record_ = false;
     QString classList_;
 };

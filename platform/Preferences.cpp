@@ -11,6 +11,7 @@ namespace {
 const QString kReading = QStringLiteral("panel/reading");
 const QString kRecord = QStringLiteral("record/kept");
 const QString kQuestionsRead = QStringLiteral("test/questionsRead");
+const QString kMarksShaped = QStringLiteral("panel/marksShaped");
 const QString kClassList = QStringLiteral("record/classList");
 // Far more than the few lines the program writes (and room for a class list of a whole school
 // kept here before it moved to the class folder): anything larger is not its file.
@@ -62,6 +63,12 @@ bool Preferences::questionsRead() const {
 }
 void Preferences::setQuestionsRead(bool on) {
     setValueIn(file_, format_, kQuestionsRead, on);
+}
+bool Preferences::marksShaped() const {
+    return valueIn(file_, format_, kMarksShaped, false).toBool();
+}
+void Preferences::setMarksShaped(bool on) {
+    setValueIn(file_, format_, kMarksShaped, on);
 }
 bool Preferences::recordKept() const {
     return valueIn(file_, format_, kRecord, false).toBool();

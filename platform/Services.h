@@ -133,6 +133,11 @@ public:
     // (off unless the teacher turns it on).
     virtual bool questionsRead() const;
     virtual void setQuestionsRead(bool on);
+    // Whether the progress marks show a shape as well as their colour and the faint right-answer
+    // hands are drawn stronger, for a class looking from afar (off unless the teacher turns it
+    // on, so that every picture stays as it was).
+    virtual bool marksShaped() const;
+    virtual void setMarksShaped(bool on);
     // Whether the teacher's record is kept (off unless the teacher turns it on), and the class
     // list as the teacher typed it.
     virtual bool recordKept() const;

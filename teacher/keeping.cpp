@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QStyle>
+#include <QTimer>
 
 QString loginName() {
     return safefile::accountName();
@@ -120,6 +121,7 @@ bool TeacherRecord::flush() {
 }
 
 void TeacherRecord::noteStop(const QDateTime& now, const QString& reason, const QString& detail) {
+    if (!stoppedSince.isValid() || reason != stopReason) boxDue = true;
     if (!stoppedSince.isValid()) stoppedSince = now;
     stopReason = reason;
     stopDetail = detail;
@@ -129,6 +131,7 @@ void TeacherRecord::noteStop(const QDateTime& now, const QString& reason, const 
 void TeacherRecord::clearStop() {
     if (!stoppedSince.isValid()) return;
     stoppedSince = {};
+    boxDue = false;
     stopReason.clear();
     stopDetail.clear();
     showStop();
@@ -250,7 +253,8 @@ void KurunWindow::buildKirokuMenu(QMenu* teacher) {
     record_->stopAction = new QAction(this);
     record_->stopAction->setObjectName(QStringLiteral("recordStopped"));
     record_->stopAction->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-    connect(record_->stopAction, &QAction::triggered, this, [this] {
+    const auto tell = [this] {
+        record_->boxDue = false;
         QString text = record_->stopLine() + QStringLiteral("。\n") + record_->stopDetail;
         const qint64 waiting = record_->pendingAnswers.size() + record_->pendingScores.size();
         if (waiting > 0)
@@ -260,6 +264,17 @@ void KurunWindow::buildKirokuMenu(QMenu* teacher) {
         if (record_->lost > 0)
             text += QStringLiteral("\n%1 件の 記録は 書けないまま 消えました。").arg(record_->lost);
         messageBox(text, QStringLiteral("記録"), MB_OK | MB_ICONEXCLAMATION);
+    };
+    connect(record_->stopAction, &QAction::triggered, this, tell);
+    // The teacher opens 先生用: a stop not yet told comes in its box, once no test runs, in
+    // place of the menu (a box opened from the menu's own signal would run under it).
+    connect(teacher, &QMenu::aboutToShow, this, [this, tell] {
+        if (!record_->boxDue || state().quiz.test) return;
+        QTimer::singleShot(0, this, [this, tell] {
+            if (!record_->boxDue || state().quiz.test) return;
+            if (record_->menu) record_->menu->hide();
+            tell();
+        });
     });
     record_->keepAction = add(QStringLiteral("記録をとる(&R)"), 1004);
     record_->keepAction->setCheckable(true);

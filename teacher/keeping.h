@@ -39,6 +39,9 @@ public:
     QString stopReason;
     QString stopDetail; // the box's text, with the file's path
     qint64 lost = 0;    // entries dropped beyond kMaxPending
+    // A stop the teacher has not been shown in a box yet: the box waits for the next opening of
+    // 先生用 while no test runs, so that it never stands in front of a child's test.
+    bool boxDue = false;
 
     // Writes what is pending; true when nothing is left pending.
     bool flush();

@@ -65,6 +65,47 @@ private slots:
 
     // The live clock's second hand inverts the finished face: every pixel it covers is the
     // face's own inverted, and no other pixel changes.
+    // The teacher's choice draws the faint right-answer hands darker and wider, repainted at
+    // once; off, they are what they were.
+    void faintHandsStrongerWhenChosen_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("3") << 3.0;
+    }
+    void faintHandsStrongerWhenChosen() {
+        QFETCH(double, scale);
+        World w(10, 8, 0, [scale](World& x) { x.scale = scale; });
+        w.show();
+        w.win->stateForTests().quiz.test = 1;
+        w.win->stateForTests().quiz.answer = 1;
+        w.win->stateForTests().quiz.kji = 9;
+        w.win->stateForTests().quiz.kfun = 20;
+        w.win->followState();
+        const QImage off = w.canvas();
+        w.win->performCommand(1021);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+        const QImage on = w.canvas();
+        saveRender(on, QStringLiteral("faint_strong_x%1").arg(scale));
+        const QRect face(QPoint(0, 0), QSize(int(381 * scale), int(381 * scale)));
+        struct Pair {
+            HandLook faint, strong;
+        };
+        for (const Pair& p : {Pair{kFaintMinuteHand, kStrongFaintMinuteHand},
+                              Pair{kFaintHourHand, kStrongFaintHourHand}}) {
+            const int faint = countColour(off, face, p.faint.colour & 0xFFFFFF);
+            QVERIFY(faint > 0);
+            QCOMPARE(countColour(off, face, p.strong.colour & 0xFFFFFF), 0);
+            QCOMPARE(countColour(on, face, p.faint.colour & 0xFFFFFF), 0);
+            QVERIFY2(countColour(on, face, p.strong.colour & 0xFFFFFF) > faint * 5 / 4,
+                     qPrintable(QString::number(faint)));
+        }
+        QRect changed;
+        QVERIFY(differingPixels(off, on, &changed) > 0);
+        QVERIFY(face.contains(changed));
+        w.win->performCommand(1021);
+        QCOMPARE(differingPixels(w.screen(), off), 0);
+    }
+
     void secondHandInvertsTheFace() {
         World w(10, 8, 23);
         const QImage before = w.canvas();

@@ -65,23 +65,25 @@ private slots:
         QList<Item> teacherItems = itemsOf(teacher);
 #ifdef KURUN_HAVE_RECORD
         // The teacher's record's items stand before the last separator.
-        QCOMPARE(teacherItems.size(), 9);
-        QVERIFY(teacherItems[3].text.isEmpty());
-        QCOMPARE(teacherItems[4].command, 1004);
-        QCOMPARE(teacherItems[5].command, 1005);
-        QCOMPARE(teacherItems[6].command, 1006);
-        teacherItems.remove(3, 4);
+        QCOMPARE(teacherItems.size(), 10);
+        QVERIFY(teacherItems[4].text.isEmpty());
+        QCOMPARE(teacherItems[5].command, 1004);
+        QCOMPARE(teacherItems[6].command, 1005);
+        QCOMPARE(teacherItems[7].command, 1006);
+        teacherItems.remove(4, 4);
 #endif
-        QCOMPARE(teacherItems.size(), 5);
+        QCOMPARE(teacherItems.size(), 6);
         QCOMPARE(teacherItems[0].text, QStringLiteral("問題設定(&S)"));
         QCOMPARE(teacherItems[0].command, 1001);
         QCOMPARE(teacherItems[1].text, QStringLiteral("時刻の読み方を表示(&Y)"));
         QCOMPARE(teacherItems[1].command, 1002);
         QCOMPARE(teacherItems[2].text, QStringLiteral("もんだいを よみあげる(&Q)"));
         QCOMPARE(teacherItems[2].command, 1020);
-        QVERIFY(teacherItems[3].text.isEmpty());
-        QCOMPARE(teacherItems[4].text, QStringLiteral("終了(&X)"));
-        QCOMPARE(teacherItems[4].command, 1000);
+        QCOMPARE(teacherItems[3].text, QStringLiteral("しるしを かたちでも しめす(&M)"));
+        QCOMPARE(teacherItems[3].command, 1021);
+        QVERIFY(teacherItems[4].text.isEmpty());
+        QCOMPARE(teacherItems[5].text, QStringLiteral("終了(&X)"));
+        QCOMPARE(teacherItems[5].command, 1000);
 
         QMenuBar* right = helpBar(*w.win);
         QVERIFY(right);

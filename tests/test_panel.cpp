@@ -182,6 +182,63 @@ private slots:
         }
     }
 
+    // The teacher's choice puts a ring on a right mark and a cross on a wrong one, only there,
+    // at any scale; off, the marks are what they were, and a change is repainted at once.
+    void marksShowShapesWhenChosen_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("3") << 3.0;
+    }
+    void marksShowShapesWhenChosen() {
+        QFETCH(double, scale);
+        World w(10, 8, 0, [scale](World& x) { x.scale = scale; });
+        w.show();
+        const std::array<int8_t, 10> marks{2, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+        runningTest(*w.win, marks, 2);
+        const QImage off = drawPanel(w);
+        w.win->performCommand(1021);
+        QVERIFY(w.preferences->shapes);
+        QCOMPARE(differingPixels(w.screen(), w.freshPaint()), 0);
+        const QImage on = w.canvas();
+        saveRender(on, QStringLiteral("marks_shaped_x%1").arg(scale));
+        QRect changed;
+        QVERIFY(differingPixels(off, on, &changed) > 0);
+        const auto device = [scale](const QRect& r) {
+            return QRect(
+                QPoint(int(r.left() * scale), int(r.top() * scale)),
+                QPoint(int((r.right() + 1) * scale) - 1, int((r.bottom() + 1) * scale) - 1));
+        };
+        QVERIFY(device(markBox(0).united(markBox(1))).contains(changed));
+        // The device pixel at layout point (x, y), its centre the mark's own.
+        const auto pixel = [&](double x, double y) {
+            return at(on, int(x * scale), int(y * scale));
+        };
+        const QPointF c = QRectF(markBox(0)).center(); // the ring's
+        QCOMPARE(pixel(c.x(), c.y()), kCyan);
+        for (double d : {-3.5, 3.5}) {
+            QCOMPARE(pixel(c.x() + d, c.y()), kBlack);
+            QCOMPARE(pixel(c.x(), c.y() + d), kBlack);
+        }
+        const QPointF x = QRectF(markBox(1)).center(); // the cross's
+        QCOMPARE(pixel(x.x(), x.y()), kBlack);
+        for (double d : {-2.5, 2.5}) {
+            QCOMPARE(pixel(x.x() + d, x.y() + d), kBlack);
+            QCOMPARE(pixel(x.x() + d, x.y() - d), kBlack);
+        }
+        QCOMPARE(pixel(x.x(), x.y() - 3.5), kRed);
+        // Off again: the picture of before.
+        w.win->performCommand(1021);
+        QVERIFY(!w.preferences->shapes);
+        QCOMPARE(differingPixels(w.screen(), off), 0);
+        // Kept for the next start.
+        World again(10, 8, 0, [scale](World& x) {
+            x.scale = scale;
+            x.preferences->shapes = true;
+        });
+        runningTest(*again.win, marks, 2);
+        QCOMPARE(differingPixels(drawPanel(again), on), 0);
+    }
+
     // The used time grows from the right end in whole pixels: 635 - qtime * 190 / qmax.
     void timeBar_data() {
         QTest::addColumn<int>("qmax");

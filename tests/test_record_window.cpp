@@ -359,6 +359,41 @@ private slots:
         QCOMPARE(scores, 2);
     }
 
+    // The stop's box waits while a test runs, even when the teacher opens 先生用 then; at the
+    // first opening after the test it comes once, in place of the menu.
+    void theStopsBoxWaitsForTheTestsEnd() {
+        QuizWorld w({0});
+        w.preferences->record = true;
+        QVERIFY(QDir().mkpath(QFileInfo(recordPath(w)).path()));
+        QVERIFY(
+            QFile::link(QDir(w.dir.path()).filePath(QStringLiteral("elsewhere")), recordPath(w)));
+        QMenu* teacher = w.win->menuBar()->actions()[0]->menu();
+        const auto open = [&] {
+            teacher->popup(QPoint(0, 0));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        w.dialogs->scripts.push_back(stopTests());
+        w.pressTest();
+        QVERIFY(w.win->state().quiz.test);
+        QVERIFY(w.win->findChild<QAction*>(QStringLiteral("recordStopped")));
+        open();
+        QCOMPARE(recordBoxes(w), 0);
+        teacher->hide();
+        answerRest(w);
+        QVERIFY(!w.win->state().quiz.test);
+        QCOMPARE(recordBoxes(w), 0);
+        open();
+        QCOMPARE(recordBoxes(w), 1);
+        QVERIFY(w.boxes->calls.back().text.contains(QFileInfo(recordPath(w)).fileName()));
+        QVERIFY(!teacher->isVisible());
+        open();
+        QCOMPARE(recordBoxes(w), 1); // told once; the line stays
+        QVERIFY(teacher->actions().contains(
+            w.win->findChild<QAction*>(QStringLiteral("recordStopped"))));
+        teacher->hide();
+    }
+
     // No room for the file (a file-size limit): the child's test goes on with no box, the answers
     // wait, the teacher finds the line; with room again every answer is written, in order.
     void aFullFileLosesNothing() {

@@ -229,7 +229,9 @@ private slots:
         };
         QStringList teacher{QStringLiteral("問題設定(&S)=1001"),
                             QStringLiteral("時刻の読み方を表示(&Y)=1002"),
-                            QStringLiteral("もんだいを よみあげる(&Q)=1020"), QStringLiteral("-"),
+                            QStringLiteral("もんだいを よみあげる(&Q)=1020"),
+                            QStringLiteral("しるしを かたちでも しめす(&M)=1021"),
+                            QStringLiteral("-"),
                             QStringLiteral("終了(&X)=1000")};
 #ifdef KURUN_HAVE_RECORD
         // The teacher's record adds its items before the last separator.
@@ -237,7 +239,7 @@ private slots:
                                  QStringLiteral("クラスの名前(&N)...=1005"),
                                  QStringLiteral("記録を見る(&V)...=1006")};
         for (qsizetype i = 0; i < record.size(); ++i)
-            teacher.insert(3 + i, record[i]);
+            teacher.insert(4 + i, record[i]);
 #endif
         QCOMPARE(describe(top[0]->menu()), teacher);
         QCOMPARE(describe(right->actions()[0]->menu()),

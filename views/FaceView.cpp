@@ -62,6 +62,25 @@ FaceView::Shown FaceView::fromState() const {
     return now;
 }
 
+const HandLook& FaceView::faintHour() const {
+    return faintStrong_ ? kStrongFaintHourHand : kFaintHourHand;
+}
+const HandLook& FaceView::faintMinute() const {
+    return faintStrong_ ? kStrongFaintMinuteHand : kFaintMinuteHand;
+}
+
+void FaceView::setFaintStrong(bool on) {
+    if (on == faintStrong_) return;
+    faintStrong_ = on;
+    const Shown& s = shown_;
+    if (s.faintHour >= 0) {
+        // The stronger look covers the weaker one's pixels.
+        updateLayout(handBox(kStrongFaintMinuteHand, minuteAngle(s.faintMinute)));
+        updateLayout(handBox(kStrongFaintHourHand, hourAngle(s.faintHour, s.faintMinute)));
+    }
+    if (s.framed) updateLayout(kPlateArea);
+}
+
 bool FaceView::plateShown() const {
     return !(state_.course.anyHalfOfDay && state_.course.platesHidden);
 }
@@ -90,8 +109,8 @@ void FaceView::follow() {
     if (was.faintHour != now.faintHour || was.faintMinute != now.faintMinute) {
         for (const Shown* s : {&was, &now}) {
             if (s->faintHour < 0) continue;
-            updateLayout(handBox(kFaintMinuteHand, minuteAngle(s->faintMinute)));
-            updateLayout(handBox(kFaintHourHand, hourAngle(s->faintHour, s->faintMinute)));
+            updateLayout(handBox(faintMinute(), minuteAngle(s->faintMinute)));
+            updateLayout(handBox(faintHour(), hourAngle(s->faintHour, s->faintMinute)));
         }
     }
     if (was.plate != now.plate || was.framed != now.framed) updateLayout(kPlateArea);
@@ -112,7 +131,7 @@ void FaceView::paintContent(Hdc& hdc, const QRect& dirty) {
         // picture.
         if (s.quiz.kji >= 0 && s.hands.go != Plate24 && halfOfDay(s.quiz.kji) != s.hands.go) {
             const QSize size = pictures_.picture(plateName(s.hands.go))->size();
-            const Selected<Pen> pink(hdc, Pen{QColor(kFaintHourHand.colour)});
+            const Selected<Pen> pink(hdc, Pen{QColor(faintHour().colour)});
             const Selected<Brush> hollow(hdc, Brush{QColor(), true});
             for (int i = 0; i < 2; ++i)
                 hdc.rectangle(plate.x + i, plate.y + i, plate.x + size.width() - i,
@@ -120,8 +139,8 @@ void FaceView::paintContent(Hdc& hdc, const QRect& dirty) {
         }
     }
     if (s.quiz.kji >= 0) {
-        drawHand(hdc, kFaintHourHand, hourAngle(s.quiz.kji, s.quiz.kfun));
-        drawHand(hdc, kFaintMinuteHand, minuteAngle(s.quiz.kfun));
+        drawHand(hdc, faintHour(), hourAngle(s.quiz.kji, s.quiz.kfun));
+        drawHand(hdc, faintMinute(), minuteAngle(s.quiz.kfun));
     }
     drawHand(hdc, kHourHand, hourAngle(s.hands.ji, s.hands.fun));
     drawHand(hdc, kMinuteHand, minuteAngle(s.hands.fun));

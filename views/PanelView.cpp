@@ -33,7 +33,24 @@ bool markLit(const TestRun& q, int i) {
     return !q.answer && i == q.qno && q.qon && q.ques[i] == 0;
 }
 
-void paintMarks(Hdc& hdc, const TestRun& q, const QRect& dirty) {
+// The mark's shape in black over its colour: a ring for right, a cross for wrong. Drawn as
+// lines and an ellipse, so that they stay sharp at any scale. At one device pixel per layout
+// pixel a wide pen's pixels fall half a pixel up and left: one more there keeps them centred.
+void paintShape(Hdc& hdc, const Rect16& m, int8_t mark) {
+    const Selected<Pen> ink(hdc, Pen{QColor(0, 0, 0), 2});
+    const int e = hdc.exact() ? 1 : 0;
+    if (mark == 2) {
+        const Selected<Brush> hollow(hdc, Brush{QColor(), true});
+        hdc.ellipse(m.left + 4, m.top + 4, m.right - 4 + e, m.bottom - 4 + e);
+    } else if (mark == 1) {
+        hdc.moveTo(m.left + 4, m.top + 4);
+        hdc.lineTo(m.right - 5 + e, m.bottom - 5 + e);
+        hdc.moveTo(m.right - 5 + e, m.top + 4);
+        hdc.lineTo(m.left + 4, m.bottom - 5 + e);
+    }
+}
+
+void paintMarks(Hdc& hdc, const TestRun& q, const QRect& dirty, bool shaped) {
     const Brush red{QColor(255, 0, 0)};
     const Brush cyan{QColor(0, 255, 255)};
     const Brush black{QColor(0, 0, 0)};
@@ -44,8 +61,11 @@ void paintMarks(Hdc& hdc, const TestRun& q, const QRect& dirty) {
                          : q.ques[i] == 1 ? red
                          : q.ques[i] == 2 ? cyan
                                           : black;
-        const Selected<Brush> fill(hdc, b);
-        hdc.ellipse(layout::markRect(i));
+        {
+            const Selected<Brush> fill(hdc, b);
+            hdc.ellipse(layout::markRect(i));
+        }
+        if (shaped && !markLit(q, i)) paintShape(hdc, layout::markRect(i), q.ques[i]);
     }
 }
 
@@ -132,6 +152,14 @@ void PanelView::setPickedName(const QString& name) {
     if (state_.quiz.test) updateLayout(boxOf(layout::kQuestionArea));
 }
 
+void PanelView::setMarksShaped(bool on) {
+    if (on == marksShaped_) return;
+    marksShaped_ = on;
+    if (!state_.quiz.test) return; // the marks stand empty
+    for (int i = 0; i < 10; ++i)
+        updateLayout(boxOf(layout::markRect(i)));
+}
+
 void PanelView::paintContent(Hdc& hdc, const QRect& dirty) {
     const State& s = state_;
     const TestRun& q = s.quiz;
@@ -182,7 +210,7 @@ void PanelView::paintContent(Hdc& hdc, const QRect& dirty) {
         }
     }
     if (q.test) {
-        paintMarks(hdc, q, dirty);
+        paintMarks(hdc, q, dirty, marksShaped_);
     } else {
         for (int i = 0; i < 10; ++i)
             if (dirty.intersects(boxOf(layout::markRect(i)))) hdc.ellipse(layout::markRect(i));

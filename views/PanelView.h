@@ -16,6 +16,9 @@ public:
     // The name a child picked for this test, drawn right of 「だい N もん」 while a test runs;
     // empty for none (なまえなし, or no class list), which leaves the picture as it is.
     void setPickedName(const QString& name);
+    // The teacher's choice: a ◯ on each right mark and a × on each wrong one, over their
+    // colours, for a child who cannot tell red from cyan and for the back of a class.
+    void setMarksShaped(bool on);
 
 protected:
     void paintContent(Hdc& hdc, const QRect& dirty) override;
@@ -35,6 +38,7 @@ private:
     const Phrases& phrases_;
     Shown shown_;
     QString pickedName_;
+    bool marksShaped_ = false;
 };
 
 // The time bar's width used up: -1 when the bar shows no limit.

@@ -101,6 +101,7 @@ public:
     int writes = 0;
     bool record = false;
     bool readQuestions = false;
+    bool shapes = false;
     QString classes;
     bool readingShown() const override { return reading; }
     void setReadingShown(bool on) override {
@@ -109,6 +110,8 @@ public:
     }
     bool questionsRead() const override { return readQuestions; }
     void setQuestionsRead(bool on) override { readQuestions = on; }
+    bool marksShaped() const override { return shapes; }
+    void setMarksShaped(bool on) override { shapes = on; }
     bool recordKept() const override { return record; }
     void setRecordKept(bool on) override { record = on; }
     QString classList() const override { return classes; }
