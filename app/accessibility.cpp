@@ -2,8 +2,11 @@
 
 #include "app/KurunWindow.h"
 #include "app/scaling.h"
+#include "core/mistakes.h"
+#include "core/phrases.h"
 #include "core/reading.h"
-#include "core/reading.h"
+#include "core/texts.h"
+#include "core/wording.h"
 #include "widgets/Accessible.h"
 
 #include <QAbstractButton>
@@ -87,7 +90,7 @@ void describeForAssistiveTechnology(KurunWindow& k) {
     panel->setObjectName(QStringLiteral("panel"));
     panel->setProperty(kLayoutRectProperty, QRect(390, 79, 250, 301));
     panel->setAccessibleName(QStringLiteral("もんだい"));
-    setAccessibleValue(panel, [w] { return panelWords(w->state().quiz); });
+    setAccessibleValue(panel, [w] { return spokenPanelWords(w->state()); });
     auto* notice = new AccessibleNotice(k.client());
     notice->setAccessibleName(QStringLiteral("おしらせ"));
     notice->setProperty(kLayoutRectProperty, QRect(390, 79, 250, 301));
@@ -97,6 +100,37 @@ void describeForAssistiveTechnology(KurunWindow& k) {
 QString panelWords(const TestRun& q) {
     if (!q.test) return {};
     return q.answer ? QStringList{q.atxt, q.ktxt, q.mtxt}.join(u'\n').trimmed() : q.qtxt;
+}
+
+QString spokenPanelWords(const State& s) {
+    const TestRun& q = s.quiz;
+    if (!q.test || q.qno < 0 || q.qno > 9) return panelWords(q);
+    const Mondai& m = q.toi[q.qno];
+    const Phrases kana = grade1Phrases();
+    const bool anyHalf = s.course.anyHalfOfDay;
+    if (!q.answer) return questionText(q.qno, m, kana, anyHalf);
+    const bool g1 = s.course.grade1Words;
+    QStringList words;
+    if (q.atxt == timeUpText(g1)) words << timeUpText(true);
+    else if (!q.atxt.isEmpty()) words << verdictText(q.atxt == verdictText(true, g1), true);
+    if (!q.ktxt.isEmpty()) words << answerText(m, kana, anyHalf);
+    // The named mistake, found again by its line in the panel's words.
+    if (!q.mtxt.isEmpty()) {
+        QString line = q.mtxt;
+        for (int k = int(Mistake::None); k <= int(Mistake::OffsetReversed); ++k)
+            for (bool hands : {false, true})
+                if (mistakeLine(Mistake(k), hands, g1) == q.mtxt)
+                    line = mistakeLine(Mistake(k), hands, true);
+        words << line;
+    }
+    return words.join(u'\n').trimmed();
+}
+
+QString spokenBoxText(const QString& text) {
+    for (int score = 0; score <= 10; ++score)
+        if (text == scoreText(score, false) || text == scoreText(score, true))
+            return scoreText(score, true);
+    return text;
 }
 
 void tellScreenReader(KurunWindow& k, const QString& text) {

@@ -16,6 +16,14 @@ void describeForAssistiveTechnology(KurunWindow& k);
 // right time and the named mistake; nothing when no test runs.
 QString panelWords(const TestRun& q);
 
+// The same words as a voice reads them: espeak-ng's Japanese voice drops kanji, so the
+// question, the verdict, the right time and the named mistake are made again in the grade-1
+// words (kana only), whatever words the panel shows.
+QString spokenPanelWords(const State& s);
+
+// A box's text in kana for a voice: the score in the grade-1 words, others as they are.
+QString spokenBoxText(const QString& text);
+
 // Has a screen reader read `text` now, as the question panel's notice.
 void tellScreenReader(KurunWindow& k, const QString& text);
 

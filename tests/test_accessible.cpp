@@ -3,16 +3,28 @@
 // child sees them.
 #include "core/reading.h"
 #include "app/accessibility.h"
+#include "core/coursefile.h"
+#include "core/mistakes.h"
+#include "core/phrases.h"
+#include "core/texts.h"
 #include "tests/quizworld.h"
 #include "tests/support/Gestures.h"
 #include "widgets/Accessible.h"
 #include "tests/support/World.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QAccessibleValueInterface>
+#include <QFile>
 #include <QTest>
 
 namespace {
+void writeCourse(const QString& dir, const CourseSettings& c) {
+    QFile f(courseFilePath(dir));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(encodeCourse(c));
+}
+
 QAccessibleInterface* of(QObject* o) {
     return QAccessible::queryAccessibleInterface(o);
 }
@@ -164,10 +176,11 @@ private slots:
         heard.clear();
 
         w.pressTest();
+        // In kana, which espeak-ng reads whole; the panel shows its own words.
         QCOMPARE(heard.shown(notice),
-                 QStringList{k.state().quiz.qtxt + QStringLiteral("\nはりの とけいは ") +
+                 QStringList{spokenPanelWords(k.state()) + QStringLiteral("\nはりの とけいは ") +
                              timeReading(k.state().hands.ji, k.state().hands.fun)});
-        QCOMPARE(of(panel)->textInterface()->text(0, -1), k.state().quiz.qtxt);
+        QCOMPARE(of(panel)->textInterface()->text(0, -1), spokenPanelWords(k.state()));
         QCOMPARE(of(k.bques)->text(QAccessible::Name), QStringLiteral("こたえ"));
 
         heard.clear();
@@ -175,9 +188,10 @@ private slots:
         const TestRun& q = k.state().quiz;
         QCOMPARE(heard.shown(notice).size(), 1);
         const QString verdict = heard.shown(notice).first();
-        for (const QString& part : {q.atxt, q.ktxt})
-            QVERIFY2(!part.isEmpty() && verdict.contains(part), qPrintable(verdict));
-        if (!q.mtxt.isEmpty()) QVERIFY(verdict.contains(q.mtxt));
+        QVERIFY(!q.atxt.isEmpty() && !q.ktxt.isEmpty());
+        QVERIFY2(verdict.startsWith(verdictText(false, true)), qPrintable(verdict));
+        QVERIFY2(verdict.contains(answerText(q.toi[q.qno], grade1Phrases())), qPrintable(verdict));
+        QVERIFY(verdict.count(u'\n') >= (q.mtxt.isEmpty() ? 1 : 2));
         QVERIFY(heard.textChanged(panel));
 
         // The time left, once, then the time-out's verdict.
@@ -187,8 +201,45 @@ private slots:
             w.tick();
         QVERIFY(k.state().quiz.answer);
         QCOMPARE(heard.shown(notice),
-                 (QStringList{QStringLiteral("あと 5びょう"), panelWords(k.state().quiz)}));
+                 (QStringList{QStringLiteral("あと 5びょう"), timeUpText(true) + u'\n' +
+                                                                 answerText(k.state().quiz.toi[k.state().quiz.qno], grade1Phrases())}));
+    }
 
+    // Everything a voice hears through whole tests of every kind of question, right, wrong and
+    // out of time, in the program's words and in the grade-1 words, is kana: espeak-ng's
+    // Japanese voice drops kanji.
+    void aWholeTestIsSpokenInKana() {
+        for (const bool grade1 : {false, true}) {
+            QuizWorld w({0, 1, 2, 3, 4, 5}, 2, 2, 1234, [grade1](World& v) {
+                v.preferences->readQuestions = true;
+                CourseSettings c;
+                c.grade1Words = grade1;
+                writeCourse(v.dir.path(), c);
+            });
+            w.show();
+            KurunWindow& k = *w.win;
+            QCOMPARE(k.state().course.grade1Words, grade1);
+            w.dialogs->scripts.push_back([](TemplateDialog& d) { d.press(IDCANCEL); });
+            Heard heard;
+            QWidget* notice = k.client()->findChild<QWidget*>(QStringLiteral("notice"));
+            QStringList shown; // what the panel shows, kanji and all in the program's words
+            for (int i = 0; i < 10 && (i == 0 || k.state().quiz.test); ++i) {
+                w.pressTest();
+                shown << panelWords(k.state().quiz);
+                if (i % 3 == 2) {
+                    for (int t = 0; t < 40 && !k.state().quiz.answer; ++t)
+                        w.tick();
+                } else {
+                    w.answerWith(i % 3 == 0);
+                }
+                shown << panelWords(k.state().quiz);
+            }
+            QCOMPARE(std::all_of(shown.begin(), shown.end(), isGrade1Text), grade1);
+            QStringList said = heard.shown(notice) + w.speech->said;
+            QVERIFY(said.size() > 20);
+            for (const QString& text : said)
+                QVERIFY2(isGrade1Text(text), qPrintable(text));
+        }
     }
 };
 
