@@ -10,6 +10,10 @@
 #include "widgets/Accessible.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QHash>
 #include <QRect>
 #include <QStringList>
@@ -95,6 +99,38 @@ void describeForAssistiveTechnology(KurunWindow& k) {
     notice->setAccessibleName(QStringLiteral("おしらせ"));
     notice->setProperty(kLayoutRectProperty, QRect(390, 79, 250, 301));
     k.client()->setAccessibleName(QStringLiteral("ポポラン"));
+    nameMenusInKana(k);
+}
+
+void nameMenusInKana(QMainWindow& w) {
+    // espeak-ng says "Chinese letter" for each kanji it has no reading for (先生用 three
+    // times): the menus' items are named in kana, their shown texts kept.
+    static const QHash<QString, QString> kana{
+        {QStringLiteral("先生用"), QStringLiteral("せんせいよう")},
+        {QStringLiteral("問題設定"), QStringLiteral("もんだい せってい")},
+        {QStringLiteral("時刻の読み方を表示"), QStringLiteral("じこくの よみかたを ひょうじ")},
+        {QStringLiteral("記録をとる"), QStringLiteral("きろくを とる")},
+        {QStringLiteral("クラスの名前..."), QStringLiteral("クラスの なまえ")},
+        {QStringLiteral("記録を見る..."), QStringLiteral("きろくを みる")},
+        {QStringLiteral("終了"), QStringLiteral("しゅうりょう")},
+        {QStringLiteral("「ポポラン」の使い方"), QStringLiteral("ポポランの つかいかた")},
+        {QStringLiteral("ヘルプの使い方"), QStringLiteral("ヘルプの つかいかた")},
+        {QStringLiteral("バージョン情報..."), QStringLiteral("バージョン じょうほう")},
+    };
+    QList<QAction*> actions;
+    for (QMenuBar* bar : w.findChildren<QMenuBar*>())
+        actions << bar->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        QAction* a = actions[i];
+        if (a->menu()) actions << a->menu()->actions();
+        const QString shown = QString(a->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+        // The rest by their shown text without its key: 「ヘルプ」, not 「ヘルプ(H)」.
+        if (!a->isSeparator()) setSpokenName(a, kana.value(shown, shown));
+    }
+    // The help's menu bar stands in the corner of the menu bar, where Qt's tree has no place.
+    exposeCornerMenuBar(&w);
+    if (QWidget* corner = w.menuBar()->cornerWidget(Qt::TopRightCorner))
+        corner->setAccessibleName(QStringLiteral("ヘルプの メニュー"));
 }
 
 QString panelWords(const TestRun& q) {

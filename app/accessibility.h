@@ -7,10 +7,15 @@
 
 class KurunWindow;
 class QAbstractButton;
+class QMainWindow;
 
 // Names every control by what it is for (the help's own words), and gives the face, the
 // read-out and the two bars the time as the child sees it.
 void describeForAssistiveTechnology(KurunWindow& k);
+
+// Names the menus' items of `w` in kana for a voice, and puts the help's menu bar (in the menu
+// bar's corner) in what assistive technology meets.
+void nameMenusInKana(QMainWindow& w);
 
 // What the question panel says during a test: the question, or once judged the verdict, the
 // right time and the named mistake; nothing when no test runs.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <QAccessibleValueInterface>
 #include <QFile>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -106,6 +107,34 @@ private slots:
             QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
         // The face with the time it shows, which its name says again at each move.
         QVERIFY(names.contains(QStringLiteral("はりの とけい、") + timeReading(15, 44)));
+    }
+
+    // The menus as a screen reader meets them: the help's menu bar (in the corner of the menu
+    // bar) is in the window's tree, and every item is named in kana, its shown text kept.
+    void theMenusAreMetInKana() {
+        World w(15, 44);
+        w.show();
+        KurunWindow& k = *w.win;
+        QList<QAccessibleInterface*> parts;
+        collect(of(&k), parts);
+        QStringList items;
+        for (QAccessibleInterface* p : parts)
+            if (p->role() == QAccessible::MenuItem && p->object()) {
+                QVERIFY2(isGrade1Text(p->text(QAccessible::Name)), qPrintable(p->text(QAccessible::Name)));
+                QCOMPARE(p->parent()->indexOfChild(p) >= 0, true);
+                items << p->text(QAccessible::Name);
+            }
+        for (const char* name : {"せんせいよう", "もんだい せってい", "しゅうりょう", "ヘルプ",
+                                 "ヘルプの つかいかた", "バージョン じょうほう"})
+            QVERIFY2(items.contains(QString::fromUtf8(name)), name);
+        QCOMPARE(k.menuBar()->actions().first()->text(), QStringLiteral("先生用(&T)"));
+        // The help's item opens its menu, as the teacher's does.
+        auto* help = k.menuBar()->cornerWidget(Qt::TopRightCorner);
+        QVERIFY(help);
+        QAccessibleInterface* helpItem = of(help)->child(0);
+        QCOMPARE(helpItem->text(QAccessible::Name), QStringLiteral("ヘルプ"));
+        QCOMPARE(helpItem->childCount(), 1);
+        QCOMPARE(helpItem->child(0)->role(), QAccessible::PopupMenu);
     }
 
     // The bars say the hour and the minute the read-out shows, not their inner positions; the
