@@ -102,8 +102,8 @@ private slots:
             names.insert(name);
         }
         for (const char* expected :
-             {"すうじを はりに うつす", "はりを すうじに うつす", "すうじの とけいの じ",
-              "すうじの とけいの ふん", "すうじの とけい", "もんだい", "テスト", "おわり"})
+             {"すうじを はりに うつす", "はりを すうじに うつす", "すうじの とけいの じ、ごご 3じ",
+              "すうじの とけいの ふん、44ふん", "すうじの とけい", "もんだい", "テスト", "おわり"})
             QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
         // The face with the time it shows, which its name says again at each move.
         QVERIFY(names.contains(QStringLiteral("はりの とけい、") + timeReading(15, 44)));
@@ -170,6 +170,12 @@ private slots:
         setDigits(k, 15, 5);
         QCOMPARE(hour->currentValue().toInt(), 15);
         QCOMPARE(of(k.sji)->text(QAccessible::Value), QStringLiteral("15じ"));
+        // The bar says its words in its name too, told as changed: AT-SPI's value is a number.
+        Heard heard;
+        k.c24->click();
+        QCOMPARE(of(k.sji)->text(QAccessible::Name), QStringLiteral("すうじの とけいの じ、ごご 3じ"));
+        QVERIFY(heard.has(k.sji, QAccessible::NameChanged));
+        QVERIFY(heard.has(k.sji, QAccessible::ValueChanged));
     }
 
     // A test by ear: what an accessibility client receives while a test runs through the

@@ -80,7 +80,9 @@ public:
         if (t == QAccessible::Value && s) return s->text();
         // A part the keyboard moves says its value in its name, which a screen reader reads
         // again when it changes on the part in focus.
-        if (t == QAccessible::Name && s && spokenOnChange(*s)) {
+        // So does a bar: Qt 6.4's bridge serves AT-SPI's value as a number only (3 for
+        // 「3 ごご」), so the words the screen shows go in the name.
+        if (t == QAccessible::Name && s && (spokenOnChange(*s) || s->number)) {
             const QString name = QAccessibleWidget::text(t);
             return name.isEmpty() ? s->text() : name + QStringLiteral("、") + s->text();
         }
@@ -375,6 +377,9 @@ void notifyAccessibleValues(QWidget* root) {
         if (now == s->announced) continue;
         const QString was = std::exchange(s->announced, now);
         if (s->number) {
+            // The name first, which Orca reads on the bar in focus; then the number.
+            QAccessibleEvent named(s->parent(), QAccessible::NameChanged);
+            tell(named);
             QAccessibleValueChangeEvent e(s->parent(), s->number());
             tell(e);
         } else {
