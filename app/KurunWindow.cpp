@@ -273,7 +273,8 @@ void KurunWindow::performCommand(int id) {
 void KurunWindow::messageBox(const QString& text, const QString& caption, unsigned flags,
                              std::function<void(int)> then) {
     svc_.announcer->announce(text); // the page around the program hears every box
-    if (state().quiz.test && readAction_ && readAction_->isChecked()) svc_.speech->say(text);
+    if (state().quiz.test && readAction_ && readAction_->isChecked())
+        svc_.speech->say(spokenBoxText(text));
     svc_.boxes->ask(this, text, caption, flags, std::move(then));
 }
 
@@ -316,15 +317,20 @@ void KurunWindow::announcePanel() {
     const TestRun& q = state().quiz;
     svc_.announcer->setTestRunning(q.test);
     QString said = panelWords(q);
+    // A voice (the screen reader's espeak-ng, the program's own) drops kanji: it hears kana.
+    QString spoken = spokenPanelWords(state());
     // A child who cannot see the clocks hears the time the question gives on one of them.
     if (q.test && !q.answer && q.qno >= 0 && q.qno < 10) {
         const QuestionKind kind = kindOf(q.toi[q.qno]);
         const State& s = state();
+        QString given;
         if (!handsJudged(kind))
-            said += QStringLiteral("\nはりの とけいは ") + timeReading(s.hands.ji, s.hands.fun);
+            given = QStringLiteral("\nはりの とけいは ") + timeReading(s.hands.ji, s.hands.fun);
         else if (!digitsJudged(kind))
-            said += QStringLiteral("\nすうじの とけいは ") +
+            given = QStringLiteral("\nすうじの とけいは ") +
                     timeReading(s.readout.now.hour, s.readout.now.minute, s.readout.go2 == Plate24);
+        said += given;
+        spoken += given;
     }
     const bool low = q.test && !q.answer && q.qmax >= 40 && q.qmax - q.qtime <= 20;
     const QString key = low ? said + QChar(1) : said;
@@ -333,11 +339,12 @@ void KurunWindow::announcePanel() {
     announced_ = key;
     if (said.isEmpty()) return;
     const QString text = onlyLow ? QStringLiteral("あと 5びょう") : said;
-    svc_.announcer->announce(text);
-    tellScreenReader(*this, text);
+    const QString voiced = onlyLow ? text : spoken;
+    svc_.announcer->announce(text); // a browser's reader reads the page's kanji
+    tellScreenReader(*this, voiced);
     if (readAction_ && readAction_->isChecked()) {
         svc_.speech->prepare();
-        svc_.speech->say(text);
+        svc_.speech->say(voiced);
     }
 }
 

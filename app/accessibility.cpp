@@ -2,11 +2,18 @@
 
 #include "app/KurunWindow.h"
 #include "app/scaling.h"
+#include "core/mistakes.h"
+#include "core/phrases.h"
 #include "core/reading.h"
-#include "core/reading.h"
+#include "core/texts.h"
+#include "core/wording.h"
 #include "widgets/Accessible.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QHash>
 #include <QRect>
 #include <QStringList>
@@ -87,16 +94,79 @@ void describeForAssistiveTechnology(KurunWindow& k) {
     panel->setObjectName(QStringLiteral("panel"));
     panel->setProperty(kLayoutRectProperty, QRect(390, 79, 250, 301));
     panel->setAccessibleName(QStringLiteral("もんだい"));
-    setAccessibleValue(panel, [w] { return panelWords(w->state().quiz); });
+    setAccessibleValue(panel, [w] { return spokenPanelWords(w->state()); });
     auto* notice = new AccessibleNotice(k.client());
     notice->setAccessibleName(QStringLiteral("おしらせ"));
     notice->setProperty(kLayoutRectProperty, QRect(390, 79, 250, 301));
     k.client()->setAccessibleName(QStringLiteral("ポポラン"));
+    nameMenusInKana(k);
+}
+
+void nameMenusInKana(QMainWindow& w) {
+    // espeak-ng says "Chinese letter" for each kanji it has no reading for (先生用 three
+    // times): the menus' items are named in kana, their shown texts kept.
+    static const QHash<QString, QString> kana{
+        {QStringLiteral("先生用"), QStringLiteral("せんせいよう")},
+        {QStringLiteral("問題設定"), QStringLiteral("もんだい せってい")},
+        {QStringLiteral("時刻の読み方を表示"), QStringLiteral("じこくの よみかたを ひょうじ")},
+        {QStringLiteral("記録をとる"), QStringLiteral("きろくを とる")},
+        {QStringLiteral("クラスの名前..."), QStringLiteral("クラスの なまえ")},
+        {QStringLiteral("記録を見る..."), QStringLiteral("きろくを みる")},
+        {QStringLiteral("終了"), QStringLiteral("しゅうりょう")},
+        {QStringLiteral("「ポポラン」の使い方"), QStringLiteral("ポポランの つかいかた")},
+        {QStringLiteral("ヘルプの使い方"), QStringLiteral("ヘルプの つかいかた")},
+        {QStringLiteral("バージョン情報..."), QStringLiteral("バージョン じょうほう")},
+    };
+    QList<QAction*> actions;
+    for (QMenuBar* bar : w.findChildren<QMenuBar*>())
+        actions << bar->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        QAction* a = actions[i];
+        if (a->menu()) actions << a->menu()->actions();
+        const QString shown = QString(a->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+        // The rest by their shown text without its key: 「ヘルプ」, not 「ヘルプ(H)」.
+        if (!a->isSeparator()) setSpokenName(a, kana.value(shown, shown));
+    }
+    // The help's menu bar stands in the corner of the menu bar, where Qt's tree has no place.
+    exposeCornerMenuBar(&w);
+    if (QWidget* corner = w.menuBar()->cornerWidget(Qt::TopRightCorner))
+        corner->setAccessibleName(QStringLiteral("ヘルプの メニュー"));
 }
 
 QString panelWords(const TestRun& q) {
     if (!q.test) return {};
     return q.answer ? QStringList{q.atxt, q.ktxt, q.mtxt}.join(u'\n').trimmed() : q.qtxt;
+}
+
+QString spokenPanelWords(const State& s) {
+    const TestRun& q = s.quiz;
+    if (!q.test || q.qno < 0 || q.qno > 9) return panelWords(q);
+    const Mondai& m = q.toi[q.qno];
+    const Phrases kana = grade1Phrases();
+    const bool anyHalf = s.course.anyHalfOfDay;
+    if (!q.answer) return questionText(q.qno, m, kana, anyHalf);
+    const bool g1 = s.course.grade1Words;
+    QStringList words;
+    if (q.atxt == timeUpText(g1)) words << timeUpText(true);
+    else if (!q.atxt.isEmpty()) words << verdictText(q.atxt == verdictText(true, g1), true);
+    if (!q.ktxt.isEmpty()) words << answerText(m, kana, anyHalf);
+    // The named mistake, found again by its line in the panel's words.
+    if (!q.mtxt.isEmpty()) {
+        QString line = q.mtxt;
+        for (int k = int(Mistake::None); k <= int(Mistake::OffsetReversed); ++k)
+            for (bool hands : {false, true})
+                if (mistakeLine(Mistake(k), hands, g1) == q.mtxt)
+                    line = mistakeLine(Mistake(k), hands, true);
+        words << line;
+    }
+    return words.join(u'\n').trimmed();
+}
+
+QString spokenBoxText(const QString& text) {
+    for (int score = 0; score <= 10; ++score)
+        if (text == scoreText(score, false) || text == scoreText(score, true))
+            return scoreText(score, true);
+    return text;
 }
 
 void tellScreenReader(KurunWindow& k, const QString& text) {

@@ -289,6 +289,9 @@ RecordView::RecordView(const QString& folder, double scale, QWidget* parent)
     applyScale(this, scale);
     // Wide enough for the six kinds side by side (the owner's scale fits this to the screen).
     resize(static_cast<int>(kViewSize.width() * scale), static_cast<int>(kViewSize.height() * scale));
+    // Scaled, the chart's size hint grows with its font and the table's does not: the answers
+    // would keep a strip that shows three columns. They share the width 3 to 2 as stretched.
+    if (scale != 1.0) lower->setSizes({3 * width(), 2 * width()});
     refresh();
 }
 

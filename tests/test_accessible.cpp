@@ -3,16 +3,29 @@
 // child sees them.
 #include "core/reading.h"
 #include "app/accessibility.h"
+#include "core/coursefile.h"
+#include "core/mistakes.h"
+#include "core/phrases.h"
+#include "core/texts.h"
 #include "tests/quizworld.h"
 #include "tests/support/Gestures.h"
 #include "widgets/Accessible.h"
 #include "tests/support/World.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QAccessibleValueInterface>
+#include <QFile>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
+void writeCourse(const QString& dir, const CourseSettings& c) {
+    QFile f(courseFilePath(dir));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(encodeCourse(c));
+}
+
 QAccessibleInterface* of(QObject* o) {
     return QAccessible::queryAccessibleInterface(o);
 }
@@ -89,11 +102,39 @@ private slots:
             names.insert(name);
         }
         for (const char* expected :
-             {"すうじを はりに うつす", "はりを すうじに うつす", "すうじの とけいの じ",
-              "すうじの とけいの ふん", "すうじの とけい", "もんだい", "テスト", "おわり"})
+             {"すうじを はりに うつす", "はりを すうじに うつす", "すうじの とけいの じ、ごご 3じ",
+              "すうじの とけいの ふん、44ふん", "すうじの とけい", "もんだい", "テスト", "おわり"})
             QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
         // The face with the time it shows, which its name says again at each move.
         QVERIFY(names.contains(QStringLiteral("はりの とけい、") + timeReading(15, 44)));
+    }
+
+    // The menus as a screen reader meets them: the help's menu bar (in the corner of the menu
+    // bar) is in the window's tree, and every item is named in kana, its shown text kept.
+    void theMenusAreMetInKana() {
+        World w(15, 44);
+        w.show();
+        KurunWindow& k = *w.win;
+        QList<QAccessibleInterface*> parts;
+        collect(of(&k), parts);
+        QStringList items;
+        for (QAccessibleInterface* p : parts)
+            if (p->role() == QAccessible::MenuItem && p->object()) {
+                QVERIFY2(isGrade1Text(p->text(QAccessible::Name)), qPrintable(p->text(QAccessible::Name)));
+                QCOMPARE(p->parent()->indexOfChild(p) >= 0, true);
+                items << p->text(QAccessible::Name);
+            }
+        for (const char* name : {"せんせいよう", "もんだい せってい", "しゅうりょう", "ヘルプ",
+                                 "ヘルプの つかいかた", "バージョン じょうほう"})
+            QVERIFY2(items.contains(QString::fromUtf8(name)), name);
+        QCOMPARE(k.menuBar()->actions().first()->text(), QStringLiteral("先生用(&T)"));
+        // The help's item opens its menu, as the teacher's does.
+        auto* help = k.menuBar()->cornerWidget(Qt::TopRightCorner);
+        QVERIFY(help);
+        QAccessibleInterface* helpItem = of(help)->child(0);
+        QCOMPARE(helpItem->text(QAccessible::Name), QStringLiteral("ヘルプ"));
+        QCOMPARE(helpItem->childCount(), 1);
+        QCOMPARE(helpItem->child(0)->role(), QAccessible::PopupMenu);
     }
 
     // The bars say the hour and the minute the read-out shows, not their inner positions; the
@@ -129,6 +170,12 @@ private slots:
         setDigits(k, 15, 5);
         QCOMPARE(hour->currentValue().toInt(), 15);
         QCOMPARE(of(k.sji)->text(QAccessible::Value), QStringLiteral("15じ"));
+        // The bar says its words in its name too, told as changed: AT-SPI's value is a number.
+        Heard heard;
+        k.c24->click();
+        QCOMPARE(of(k.sji)->text(QAccessible::Name), QStringLiteral("すうじの とけいの じ、ごご 3じ"));
+        QVERIFY(heard.has(k.sji, QAccessible::NameChanged));
+        QVERIFY(heard.has(k.sji, QAccessible::ValueChanged));
     }
 
     // A test by ear: what an accessibility client receives while a test runs through the
@@ -164,10 +211,11 @@ private slots:
         heard.clear();
 
         w.pressTest();
+        // In kana, which espeak-ng reads whole; the panel shows its own words.
         QCOMPARE(heard.shown(notice),
-                 QStringList{k.state().quiz.qtxt + QStringLiteral("\nはりの とけいは ") +
+                 QStringList{spokenPanelWords(k.state()) + QStringLiteral("\nはりの とけいは ") +
                              timeReading(k.state().hands.ji, k.state().hands.fun)});
-        QCOMPARE(of(panel)->textInterface()->text(0, -1), k.state().quiz.qtxt);
+        QCOMPARE(of(panel)->textInterface()->text(0, -1), spokenPanelWords(k.state()));
         QCOMPARE(of(k.bques)->text(QAccessible::Name), QStringLiteral("こたえ"));
 
         heard.clear();
@@ -175,9 +223,10 @@ private slots:
         const TestRun& q = k.state().quiz;
         QCOMPARE(heard.shown(notice).size(), 1);
         const QString verdict = heard.shown(notice).first();
-        for (const QString& part : {q.atxt, q.ktxt})
-            QVERIFY2(!part.isEmpty() && verdict.contains(part), qPrintable(verdict));
-        if (!q.mtxt.isEmpty()) QVERIFY(verdict.contains(q.mtxt));
+        QVERIFY(!q.atxt.isEmpty() && !q.ktxt.isEmpty());
+        QVERIFY2(verdict.startsWith(verdictText(false, true)), qPrintable(verdict));
+        QVERIFY2(verdict.contains(answerText(q.toi[q.qno], grade1Phrases())), qPrintable(verdict));
+        QVERIFY(verdict.count(u'\n') >= (q.mtxt.isEmpty() ? 1 : 2));
         QVERIFY(heard.textChanged(panel));
 
         // The time left, once, then the time-out's verdict.
@@ -187,8 +236,45 @@ private slots:
             w.tick();
         QVERIFY(k.state().quiz.answer);
         QCOMPARE(heard.shown(notice),
-                 (QStringList{QStringLiteral("あと 5びょう"), panelWords(k.state().quiz)}));
+                 (QStringList{QStringLiteral("あと 5びょう"), timeUpText(true) + u'\n' +
+                                                                 answerText(k.state().quiz.toi[k.state().quiz.qno], grade1Phrases())}));
+    }
 
+    // Everything a voice hears through whole tests of every kind of question, right, wrong and
+    // out of time, in the program's words and in the grade-1 words, is kana: espeak-ng's
+    // Japanese voice drops kanji.
+    void aWholeTestIsSpokenInKana() {
+        for (const bool grade1 : {false, true}) {
+            QuizWorld w({0, 1, 2, 3, 4, 5}, 2, 2, 1234, [grade1](World& v) {
+                v.preferences->readQuestions = true;
+                CourseSettings c;
+                c.grade1Words = grade1;
+                writeCourse(v.dir.path(), c);
+            });
+            w.show();
+            KurunWindow& k = *w.win;
+            QCOMPARE(k.state().course.grade1Words, grade1);
+            w.dialogs->scripts.push_back([](TemplateDialog& d) { d.press(IDCANCEL); });
+            Heard heard;
+            QWidget* notice = k.client()->findChild<QWidget*>(QStringLiteral("notice"));
+            QStringList shown; // what the panel shows, kanji and all in the program's words
+            for (int i = 0; i < 10 && (i == 0 || k.state().quiz.test); ++i) {
+                w.pressTest();
+                shown << panelWords(k.state().quiz);
+                if (i % 3 == 2) {
+                    for (int t = 0; t < 40 && !k.state().quiz.answer; ++t)
+                        w.tick();
+                } else {
+                    w.answerWith(i % 3 == 0);
+                }
+                shown << panelWords(k.state().quiz);
+            }
+            QCOMPARE(std::all_of(shown.begin(), shown.end(), isGrade1Text), grade1);
+            QStringList said = heard.shown(notice) + w.speech->said;
+            QVERIFY(said.size() > 20);
+            for (const QString& text : said)
+                QVERIFY2(isGrade1Text(text), qPrintable(text));
+        }
     }
 };
 

@@ -1,6 +1,9 @@
 // What the window tells the page around it (the browser's live region): the question, the
 // verdict, the boxes' messages, and whether a test runs.
+#include "core/mistakes.h"
+#include "core/phrases.h"
 #include "core/reading.h"
+#include "core/texts.h"
 #include "tests/quizworld.h"
 
 #include <QTest>
@@ -66,15 +69,19 @@ private slots:
                 QVERIFY(w.speech->said.isEmpty());
                 continue;
             }
+            // In kana, which the voice reads whole: the right time 「こたえは ごご 10じ」
+            // keeps its じ.
             QCOMPARE(w.speech->said.size(), 2);
-            QCOMPARE(w.speech->said.first(), w.announcer->said.at(w.announcer->said.size() - 2));
-            QCOMPARE(w.speech->said.last(), w.announcer->said.last());
-            QVERIFY(w.speech->said.last().contains(k.state().quiz.ktxt));
+            QVERIFY(w.speech->said.first().startsWith(QStringLiteral("だい 1 もん")));
+            QVERIFY(w.speech->said.last().contains(
+                answerText(k.state().quiz.toi[0], grade1Phrases())));
+            for (const QString& said : w.speech->said)
+                QVERIFY2(isGrade1Text(said), qPrintable(said));
             for (int i = 1; i < 10; ++i) {
                 w.pressTest();
                 w.answerWith(true);
             }
-            QVERIFY(w.speech->said.contains(QStringLiteral("正かいは，9もんでした。")));
+            QVERIFY(w.speech->said.contains(scoreText(9, true)));
             k.performCommand(1020);
             QVERIFY(!w.preferences->readQuestions);
         }

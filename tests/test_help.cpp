@@ -249,6 +249,24 @@ private slots:
         }
     }
 
+    // A list's bullets grow with its text: at 1920 and 4K they were drawn in the style sheet's
+    // unscaled size, a speck at the top of the line.
+    void bulletsAtTheScale() {
+        for (const double s : {1.0, 2.6, 5.2}) {
+            HelpViewer v;
+            v.setScale(s);
+            v.showHelp(QStringLiteral("NOBARIK.HLP"), HELP_INDEX);
+            int items = 0;
+            for (QTextBlock b = v.browser()->document()->begin(); b.isValid(); b = b.next()) {
+                if (!b.textList()) continue;
+                ++items;
+                QCOMPARE(QFontInfo(b.charFormat().font()).pixelSize(),
+                         QFontInfo(b.begin().fragment().charFormat().font()).pixelSize());
+            }
+            QCOMPARE(items, 8);
+        }
+    }
+
     // The body text grows with the window's scale as the headings do; the viewer opens beside
     // its window, not over the menu bar.
     void atTheWindowsScaleBesideIt() {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -839,6 +840,40 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&big));
         QVERIFY(settled(big));
         saveRender(big.grab().toImage(), QStringLiteral("record_view_scale2"));
+    }
+
+    // At every scale the answers' columns fit their headers and their texts (種類 whole), and
+    // Esc closes the view, as it closes the help.
+    void theAnswersFitAndEscCloses() {
+        QTemporaryDir dir;
+        handMadeRecord(dir.path());
+        const QString aoi = QStringLiteral("あおい");
+        for (const double scale : {1.0, 2.0, 3.0}) {
+            QPointer<RecordView> view = new RecordView(dir.path(), scale);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+            QVERIFY(settled(*view));
+            view->selectChild(&aoi);
+            QVERIFY(settled(*view));
+            QTableWidget* t = view->answerList();
+            QVERIFY(t->rowCount() > 0);
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const QString header = t->horizontalHeaderItem(c)->text();
+                QVERIFY2(t->columnWidth(c) >= t->horizontalHeader()->sectionSizeHint(c),
+                         qPrintable(QStringLiteral("%1 at %2").arg(header).arg(scale)));
+                for (int r = 0; r < t->rowCount(); ++r)
+                    if (QTableWidgetItem* item = t->item(r, c))
+                        QVERIFY2(t->columnWidth(c) >
+                                     t->fontMetrics().horizontalAdvance(item->text()),
+                                 qPrintable(QStringLiteral("%1 at %2").arg(item->text()).arg(scale)));
+            }
+            // The columns the teacher looks for first are in sight, 種類 too.
+            for (const char* column : {"結果", "まちがい", "秒", "種類"})
+                QVERIFY2(seenWhole(t, columnOf(t, column)), column);
+            saveRender(view->grab().toImage(), QStringLiteral("record_view_child_scale%1").arg(scale));
+            QTest::keyClick(view, Qt::Key_Escape);
+            QTRY_VERIFY(!view); // closed, and gone with its window
+        }
     }
 
     void thePrintedPages() {

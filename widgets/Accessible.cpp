@@ -1,12 +1,18 @@
 #include "widgets/Accessible.h"
 
 #include <QAccessibleWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <utility>
 
 namespace {
 
 const char* const kDrawingOnly = "kurunDrawingOnly";
+const char* const kSpokenName = "kurunSpokenName";
+const char* const kCornerMenu = "kurunCornerMenu";
 
 // Held by the widget it describes, so that it goes with it.
 class ValueSource : public QObject {
@@ -74,7 +80,9 @@ public:
         if (t == QAccessible::Value && s) return s->text();
         // A part the keyboard moves says its value in its name, which a screen reader reads
         // again when it changes on the part in focus.
-        if (t == QAccessible::Name && s && spokenOnChange(*s)) {
+        // So does a bar: Qt 6.4's bridge serves AT-SPI's value as a number only (3 for
+        // 「3 ごご」), so the words the screen shows go in the name.
+        if (t == QAccessible::Name && s && (spokenOnChange(*s) || s->number)) {
             const QString name = QAccessibleWidget::text(t);
             return name.isEmpty() ? s->text() : name + QStringLiteral("、") + s->text();
         }
@@ -165,9 +173,134 @@ private:
     }
 };
 
+// A menu item named in kana: as Qt's own item (its menu as its child, its place, its states, a
+// press that opens or triggers it) with its spoken name.
+class SpokenMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit SpokenMenuItem(QAction* a) : action_(a) {}
+    bool isValid() const override { return action_ && owner(); }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override {
+        QWidget* w = owner();
+        return w && w->window() ? w->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(owner());
+    }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && action_->menu()
+                   ? QAccessible::queryAccessibleInterface(action_->menu())
+                   : nullptr;
+    }
+    int childCount() const override { return action_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        return c && action_->menu() && c->object() == action_->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return action_->property(kSpokenName).toString();
+        if (t == QAccessible::Accelerator) {
+            if (!action_->shortcut().isEmpty())
+                return action_->shortcut().toString(QKeySequence::NativeText);
+            const QKeySequence key = QKeySequence::mnemonic(action_->text());
+            return key.isEmpty() ? QString() : key.toString(QKeySequence::NativeText);
+        }
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        QRect r;
+        QWidget* w = owner();
+        if (auto* bar = qobject_cast<QMenuBar*>(w)) r = bar->actionGeometry(action_);
+        else if (auto* menu = qobject_cast<QMenu*>(w)) r = menu->actionGeometry(action_);
+        return w && r.isValid() ? QRect(w->mapToGlobal(r.topLeft()), r.size()) : QRect();
+    }
+    QAccessible::Role role() const override {
+        return action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        QWidget* w = owner();
+        if (!w) return s;
+        s.focusable = true;
+        s.disabled = !action_->isEnabled();
+        s.invisible = !action_->isVisible() || !w->isVisible();
+        s.offscreen = s.invisible;
+        s.hasPopup = action_->menu() != nullptr;
+        s.checkable = action_->isCheckable();
+        s.checked = action_->isChecked();
+        QAction* active = nullptr;
+        if (auto* bar = qobject_cast<QMenuBar*>(w)) active = bar->activeAction();
+        else if (auto* menu = qobject_cast<QMenu*>(w)) active = menu->activeAction();
+        s.focused = s.active = active == action_;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+    }
+    QStringList actionNames() const override {
+        return action_->isEnabled() && !action_->isSeparator()
+                   ? QStringList{action_->menu() ? showMenuAction() : pressAction()}
+                   : QStringList();
+    }
+    void doAction(const QString& name) override {
+        if (!action_->isEnabled()) return;
+        QWidget* w = owner();
+        if (name == pressAction() || name == showMenuAction()) {
+            if (auto* bar = qobject_cast<QMenuBar*>(w)) bar->setActiveAction(action_);
+            else if (auto* menu = qobject_cast<QMenu*>(w); menu && action_->menu())
+                menu->setActiveAction(action_);
+            else action_->trigger();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    // The menu bar or menu that shows the item.
+    QWidget* owner() const {
+        if (!action_) return nullptr;
+        for (QObject* o : action_->associatedObjects())
+            if (qobject_cast<QMenuBar*>(o) || qobject_cast<QMenu*>(o))
+                return static_cast<QWidget*>(o);
+        return nullptr;
+    }
+    QPointer<QAction> action_;
+};
+
+// A main window that lists its menu bar's corner menu bar among its parts, after the menu bar.
+class CornerMenuWindow : public QAccessibleWidget {
+public:
+    explicit CornerMenuWindow(QMainWindow* w) : QAccessibleWidget(w, QAccessible::Window) {}
+    int childCount() const override { return QAccessibleWidget::childCount() + (corner() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override {
+        const int own = QAccessibleWidget::childCount();
+        if (index == own && corner()) return QAccessible::queryAccessibleInterface(corner());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        if (c && corner() && c->object() == corner()) return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(c);
+    }
+
+private:
+    QWidget* corner() const {
+        auto* w = static_cast<QMainWindow*>(widget());
+        return w->menuWidget() ? qobject_cast<QMenuBar*>(w->menuWidget())
+                                     ? static_cast<QMenuBar*>(w->menuWidget())
+                                           ->cornerWidget(Qt::TopRightCorner)
+                                     : nullptr
+                               : nullptr;
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* o) {
+    if (auto* a = qobject_cast<QAction*>(o); a && a->property(kSpokenName).isValid())
+        return new SpokenMenuItem(a);
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return nullptr;
+    if (auto* mw = qobject_cast<QMainWindow*>(w); mw && mw->property(kCornerMenu).toBool())
+        return new CornerMenuWindow(mw);
     if (sourceOf(w)) return new ValueAccessible(w);
     if (auto* area = qobject_cast<AccessibleArea*>(w)) return new QAccessibleWidget(w, area->role());
     for (QObject* c : w->children())
@@ -194,6 +327,22 @@ void setAccessibleValue(QWidget* w, std::function<QString()> text, std::function
     // the factory above.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
         made && !dynamic_cast<ValueAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void setSpokenName(QAction* a, const QString& spoken) {
+    installFactory();
+    a->setProperty(kSpokenName, spoken);
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(a);
+        made && !dynamic_cast<SpokenMenuItem*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void exposeCornerMenuBar(QWidget* w) {
+    installFactory();
+    w->setProperty(kCornerMenu, true);
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
+        made && !dynamic_cast<CornerMenuWindow*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
@@ -228,6 +377,9 @@ void notifyAccessibleValues(QWidget* root) {
         if (now == s->announced) continue;
         const QString was = std::exchange(s->announced, now);
         if (s->number) {
+            // The name first, which Orca reads on the bar in focus; then the number.
+            QAccessibleEvent named(s->parent(), QAccessible::NameChanged);
+            tell(named);
             QAccessibleValueChangeEvent e(s->parent(), s->number());
             tell(e);
         } else {

@@ -2,6 +2,7 @@
 // values that say what a child sees, and stand-ins for parts that the views only paint.
 #pragma once
 #include <QAccessible>
+#include <QAction>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -14,6 +15,14 @@ void setAccessibleValue(QWidget* w, std::function<QString()> text,
 // Leaves `w`, a layer that only draws what lies under its parent's controls, out of what
 // assistive technology meets among its parent's children.
 void markDrawingOnly(QWidget* w);
+
+// Names menu item `a` for assistive technology by `spoken` (kana a voice reads), keeping the
+// text the menu shows.
+void setSpokenName(QAction* a, const QString& spoken);
+
+// Makes the menu bar in the corner of `w`'s menu bar (a widget, not one of its items) a part of
+// the window that assistive technology meets: Qt lists a menu bar's items only.
+void exposeCornerMenuBar(QWidget* w);
 
 // A part that a view paints (the digital read-out) made known to assistive technology: a widget
 // that takes no focus, no mouse and paints nothing, at the part's place.

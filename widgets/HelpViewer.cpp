@@ -104,19 +104,26 @@ void scaleSizes(QTextDocument* document, double s) {
     if (s == 1.0) return;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+    const auto scaled = [s](const QTextCharFormat& f) {
+        QTextCharFormat size;
+        size.setProperty(QTextFormat::FontPixelSize,
+                         std::max(1, int(std::lround(f.intProperty(QTextFormat::FontPixelSize) * s))));
+        return size;
+    };
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        // A list's bullet is drawn in its block's own size, which the style sheet gives too.
+        if (b.charFormat().hasProperty(QTextFormat::FontPixelSize)) {
+            cursor.setPosition(b.position());
+            cursor.mergeBlockCharFormat(scaled(b.charFormat()));
+        }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             if (!f.isValid() || !f.charFormat().hasProperty(QTextFormat::FontPixelSize)) continue;
-            QTextCharFormat size;
-            size.setProperty(QTextFormat::FontPixelSize,
-                             std::max(1, int(std::lround(f.charFormat().intProperty(
-                                                             QTextFormat::FontPixelSize) *
-                                                         s))));
             cursor.setPosition(f.position());
             cursor.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(size);
+            cursor.mergeCharFormat(scaled(f.charFormat()));
         }
+    }
     cursor.endEditBlock();
     document->setModified(false);
 }
