@@ -338,9 +338,13 @@ async function firstVisitBytes(page) {
 async function wheelNotches(page, test) {
     const scale = test.w / 40;
     const left = test.x - 400 * scale, top = test.y - 200 * scale;
+    // The hour bar says what the screen shows ("ごご 3じ", or "15じ" on the 24-hour read-out):
+    // taken back to the hour of the day.
     const hour = async () => {
-        const v = (await controls(page)).controls.find((e) => e.kind === 'value' && /時$/.test(e.text));
-        return v ? parseInt(v.value, 10) : NaN;
+        const v = (await controls(page)).controls.find(
+            (e) => e.kind === 'value' && /^すうじの とけいの じ/.test(e.text));
+        const m = v && /(\d+)/.exec(v.value);
+        return m ? parseInt(m[1], 10) + (/ごご/.test(v.value) ? 12 : 0) : NaN;
     };
     await page.mouse.move(left + 490 * scale, top + 40 * scale);
     const h0 = await hour();
