@@ -4,7 +4,6 @@
 #include "core/reading.h"
 #include "core/state.h"
 #include "idioms/Hdc.h"
-#include "core/reading.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -57,7 +56,7 @@ void paintMarks(Hdc& hdc, const TestRun& q, const QRect& dirty, bool shaped) {
     const Brush yellow{QColor(255, 255, 0)};
     for (int i = 0; i < 10; ++i) {
         if (!dirty.intersects(boxOf(layout::markRect(i)))) continue;
-        const Brush& b = markLit(q, i)   ? yellow
+        const Brush& b = markLit(q, i)    ? yellow
                          : q.ques[i] == 1 ? red
                          : q.ques[i] == 2 ? cyan
                                           : black;
@@ -104,8 +103,7 @@ PanelView::PanelView(const State& state, const Phrases& phrases, PictureSet& pic
 QString PanelView::textsOf() const {
     const State& s = state_;
     const TestRun& q = s.quiz;
-    if (q.test)
-        return q.qtxt + QChar(1) + q.atxt + QChar(1) + q.ktxt + QChar(1) + q.mtxt;
+    if (q.test) return q.qtxt + QChar(1) + q.atxt + QChar(1) + q.ktxt + QChar(1) + q.mtxt;
     if (!s.modes.yomi) return {};
     // The reading's style is part of what the words show.
     return QStringLiteral("%1:%2 %3:%4 %5 %6%7")
@@ -120,26 +118,20 @@ QString PanelView::textsOf() const {
 
 PanelView::Shown PanelView::fromState() const {
     const TestRun& q = state_.quiz;
-    Shown now;
-    now.testRuns = q.test;
-    now.answer = q.answer;
-    now.qno = q.qno;
-    now.lit = q.test && q.qno >= 0 && q.qno < 10 && markLit(q, q.qno);
-    if (q.test) now.marks = q.ques;
-    now.bar = timeBarUsed(state_);
-    now.texts = textsOf();
-    return now;
+    const bool lit = q.test && q.qno >= 0 && q.qno < 10 && markLit(q, q.qno);
+    return Shown{q.test,   q.answer, lit, q.qno, q.test ? q.ques : Marks{}, timeBarUsed(state_),
+                 textsOf()};
 }
 
 void PanelView::follow() {
     const Shown now = fromState();
     if (now == shown_) return;
     const Shown was = std::exchange(shown_, now);
-    if (was.testRuns != now.testRuns || was.answer != now.answer || was.texts != now.texts)
+    if (was.testRuns != now.testRuns || was.judged != now.judged || was.texts != now.texts)
         updateLayout(boxOf(layout::kQuestionArea));
     for (int i = 0; i < 10; ++i) {
-        const bool litWas = was.testRuns && i == was.qno && was.lit;
-        const bool litNow = now.testRuns && i == now.qno && now.lit;
+        const bool litWas = was.testRuns && i == was.present && was.lit;
+        const bool litNow = now.testRuns && i == now.present && now.lit;
         if (was.testRuns != now.testRuns || was.marks[i] != now.marks[i] || litWas != litNow)
             updateLayout(boxOf(layout::markRect(i)));
     }

@@ -25,8 +25,9 @@ protected:
 
 private:
     struct Shown {
-        bool testRuns = false, answer = false, lit = false;
-        int qno = -1;
+        // What the panel last drew: its own copy, compared with the state's at each follow().
+        bool testRuns = false, judged = false, lit = false;
+        int present = -1; // the present question's number
         std::array<int8_t, 10> marks{};
         int bar = -1; // the time bar's used width, -1 without a limit
         QString texts;
